@@ -1,0 +1,96 @@
+// Costs of the preview pipeline and of its parts, for versions 1, 10 and 40
+// at scales 1, 8 and 32. Run: build/bench/symbol_bench
+// Encode + Bitmap-minus-Encode (painting) + JpegEncode + JpegDecode is the
+// sum the whole Pipeline is measured against.
+
+#include "symbol/BmpHeader.h"
+#include "symbol/JpegCodec.h"
+#include "symbol/PreviewPipeline.h"
+#include "symbol/SymbolBitmap.h"
+
+#include <benchmark/benchmark.h>
+#include <qrencode.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Byte-mode texts that just fill versions 1, 10 and 40 at level H.
+std::string textFor(int version)
+{
+    switch (version) {
+    case 1:
+        return std::string(7, 'a');
+    case 10:
+        return std::string(119, 'a');
+    default:
+        return std::string(1273, 'a');
+    }
+}
+
+void args(benchmark::internal::Benchmark *b)
+{
+    for (int version : {1, 10, 40})
+        for (int scale : {1, 8, 32})
+            b->Args({version, scale});
+    b->Unit(benchmark::kMillisecond);
+}
+
+void Encode(benchmark::State &state)
+{
+    const std::string text = textFor(int(state.range(0)));
+    for (auto _ : state) {
+        QRcode *code = QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_H, QR_MODE_8, 1);
+        benchmark::DoNotOptimize(code);
+        QRcode_free(code);
+    }
+}
+
+void Bitmap(benchmark::State &state)
+{
+    const std::string text = textFor(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Symbol::makeSymbolBitmap(text.c_str(), int(state.range(1))));
+}
+
+Symbol::PixelRows rowsOf(const Symbol::SymbolBitmap &bitmap)
+{
+    return {bitmap.side, bitmap.side, bitmap.bytes.data() + Symbol::BmpHeaderSize,
+            std::ptrdiff_t(Symbol::bmpRowBytes(bitmap.side)), Symbol::PixelRows::Order::Bgr};
+}
+
+void JpegEncode(benchmark::State &state)
+{
+    const Symbol::SymbolBitmap bitmap =
+        Symbol::makeSymbolBitmap(textFor(int(state.range(0))).c_str(), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Symbol::encodeJpeg(rowsOf(bitmap)));
+}
+
+void JpegDecode(benchmark::State &state)
+{
+    const Symbol::SymbolBitmap bitmap =
+        Symbol::makeSymbolBitmap(textFor(int(state.range(0))).c_str(), int(state.range(1)));
+    const std::vector<std::uint8_t> jpeg = Symbol::encodeJpeg(rowsOf(bitmap));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Symbol::decodeJpeg(jpeg.data(), jpeg.size()));
+}
+
+void Pipeline(benchmark::State &state)
+{
+    const std::string text = textFor(int(state.range(0)));
+    Symbol::RgbImage picture;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            Symbol::makePreviewImage(text.c_str(), int(state.range(1)), picture));
+}
+
+} // namespace
+
+BENCHMARK(Encode)->Apply(args);
+BENCHMARK(Bitmap)->Apply(args);
+BENCHMARK(JpegEncode)->Apply(args);
+BENCHMARK(JpegDecode)->Apply(args);
+BENCHMARK(Pipeline)->Apply(args);
+BENCHMARK_MAIN();

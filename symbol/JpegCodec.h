@@ -1,0 +1,41 @@
+#pragma once
+
+#include "symbol/RgbImage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Symbol {
+
+/// Rows of 24-bit pixels somewhere in memory, in either channel order.
+struct PixelRows
+{
+    enum class Order { Rgb, Bgr };
+
+    int width = 0;
+    int height = 0;
+    const std::uint8_t *first = nullptr; ///< the top row
+    std::ptrdiff_t stride = 0;           ///< bytes from one row to the next
+    Order order = Order::Rgb;
+
+    static PixelRows of(const RgbImage &image)
+    {
+        return {image.width, image.height, image.pixels.data(),
+                static_cast<std::ptrdiff_t>(image.rowBytes()), Order::Rgb};
+    }
+};
+
+/// Compresses the pixels, taken as 24-bit RGB, to a baseline colour JFIF
+/// file: quality 90 with baseline quantisation tables, the floating-point
+/// DCT, the library's defaults otherwise (2x2 chroma subsampling, standard
+/// Huffman tables, density unit 0 with densities 1 and 1).
+/// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+std::vector<std::uint8_t> encodeJpeg(const PixelRows &rows);
+
+/// Decodes a JPEG file to 24-bit RGB, full size, with the floating-point DCT
+/// and smoothed (fancy) chroma upsampling.
+/// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+RgbImage decodeJpeg(const std::uint8_t *data, std::size_t size);
+
+} // namespace Symbol

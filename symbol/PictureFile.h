@@ -1,0 +1,36 @@
+#pragma once
+
+#include "symbol/RgbImage.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Symbol {
+
+enum class PictureFormat { Bmp, Jpeg };
+
+/// The format a picture is saved in, from the last four characters of the
+/// file name, upper-cased: ".BMP" or ".JPG"; nullopt for anything else.
+std::optional<PictureFormat> pictureFormatFor(std::string_view fileName);
+
+/// The picture as a 24-bit uncompressed BMP file, stored bottom row first with
+/// rows padded to four bytes by zeros.
+std::vector<std::uint8_t> encodeBmp(const RgbImage &image);
+
+/// Saves the picture in the format its name asks for (pictureFormatFor): BMP,
+/// or JPEG at quality 90 with the floating-point DCT (encodeJpeg). An existing
+/// file is replaced as a whole; a failed save leaves it as it was.
+/// @throws Toolkit::UserError "There is no picture to save." for a null image,
+///         "Pictures can be saved only as .bmp or .jpg files." for another
+///         name, "Cannot create file <fileName>" when it cannot be written
+void savePicture(const RgbImage &image, const std::string &fileName);
+
+/// Writes `bytes` to `fileName` through a temporary file in the same folder
+/// that then takes its place, so that no half-written file is ever left.
+/// @throws Toolkit::UserError "Cannot create file <fileName>"
+void writeFileAtomically(const std::string &fileName, const std::vector<std::uint8_t> &bytes);
+
+} // namespace Symbol

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace Symbol {
+
+/// Why a symbol picture could or could not be made.
+enum class SymbolStatus {
+    Ok,
+    EmptyText,       ///< the encoder rejects an empty text
+    TextTooLong,     ///< the text does not fit a version 40-H symbol
+    ScaleBelowOne,   ///< the scale is 0 or negative
+    PictureTooLarge, ///< the picture's byte count does not fit 32 bits
+    NoMemory,        ///< no buffer could be obtained for the picture
+};
+
+/// The sentence shown to the user for a failure, ending in a full stop;
+/// empty for SymbolStatus::Ok.
+std::string statusMessage(SymbolStatus status);
+
+} // namespace Symbol

@@ -1,0 +1,151 @@
+#include "symbol/PictureFile.h"
+#include "symbol/PreviewPipeline.h"
+#include "symbol/SymbolBitmap.h"
+#include "tests/common/QrReader.h"
+#include "tests/common/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+
+using TestSupport::readFileBytes;
+using TestSupport::TempDir;
+
+namespace {
+
+struct Outcome
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string &arg)
+{
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string readText(const std::string &fileName)
+{
+    const std::vector<unsigned char> bytes = readFileBytes(fileName);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Runs the maker in `dir` with `args` and `input` on standard input.
+Outcome run(const TempDir &dir, const std::vector<std::string> &args, const std::string &input = {})
+{
+    TestSupport::writeFileBytes(dir.file(".in"), {input.begin(), input.end()});
+    std::string command = "cd ";
+    command.append(quoted(dir.path().string())).append(" && ").append(quoted(ORVANE_QR_MAKE));
+    for (const std::string &arg : args)
+        command += " " + quoted(arg);
+    command += " < .in > .out 2> .err";
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = readText(dir.file(".out"));
+    outcome.err = readText(dir.file(".err"));
+    for (const char *name : {".in", ".out", ".err"})
+        std::filesystem::remove(dir.file(name));
+    return outcome;
+}
+
+bool empty(const TempDir &dir)
+{
+    return std::filesystem::is_empty(dir.path());
+}
+
+} // namespace
+
+TEST(CliTest, WritesThePreviewPictureInTheFormatOfItsName)
+{
+    TempDir dir;
+    Symbol::RgbImage expected;
+    ASSERT_EQ(Symbol::makePreviewImage("orvane", 3, expected), Symbol::SymbolStatus::Ok);
+    for (const char *name : {"a.bmp", "a.JPG"}) {
+        SCOPED_TRACE(name);
+        const Outcome outcome = run(dir, {"--scale", "3", "-o", name, "orvane"});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+        const std::vector<unsigned char> bytes = readFileBytes(dir.file(name));
+        const bool bmp = Symbol::pictureFormatFor(name) == Symbol::PictureFormat::Bmp;
+        if (bmp) {
+            EXPECT_EQ(bytes, Symbol::encodeBmp(expected));
+        }
+        const Symbol::RgbImage back = bmp ? TestSupport::decodeBmpFile(bytes)
+                                          : TestSupport::decodeJpegFile(bytes);
+        EXPECT_EQ(TestSupport::readQr(back), "orvane");
+    }
+}
+
+TEST(CliTest, SymbolOptionWritesTheExactRaster)
+{
+    TempDir dir;
+    const Outcome outcome = run(dir, {"--symbol", "--scale=$2", "-o", "raw.out"}, "from stdin\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(readFileBytes(dir.file("raw.out")),
+              Symbol::makeSymbolBitmap("from stdin\n", 2).bytes);
+}
+
+TEST(CliTest, StandardInputIsTakenByteForByte)
+{
+    TempDir dir;
+    const std::string text = "Ελληνικά\r\n中文測試\n";
+    const Outcome outcome = run(dir, {"-o", "in.bmp"}, text);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(TestSupport::readQr(TestSupport::decodeBmpFile(readFileBytes(dir.file("in.bmp")))),
+              text);
+}
+
+TEST(CliTest, FailuresExitOneWithOneLineAndWriteNothing)
+{
+    TempDir dir;
+    struct Case { std::vector<std::string> args; std::string input; std::string message; };
+    const Case cases[] = {
+        {{"-o", "a.bmp", ""}, "", "There is no text to encode."},
+        {{"-o", "a.bmp"}, "", "There is no text to encode."},
+        {{"-o", "a.bmp", std::string(1274, 'a')}, "", "The text is too long for a QR Code symbol."},
+        {{"--scale", "0", "-o", "a.bmp", "x"}, "", "The scale must be 1 or more."},
+        {{"--scale", "-4", "--symbol", "-o", "a.bmp", "x"}, "", "The scale must be 1 or more."},
+        {{"--scale", "1802", "-o", "a.bmp", "x"}, "",
+         "The picture would be too large at this scale."},
+        {{"--scale", "eight", "-o", "a.bmp", "x"}, "", "'eight' is not a valid integer value"},
+        {{"-o", "a.png", "x"}, "", "Pictures can be saved only as .bmp or .jpg files."},
+        {{"-o", "no/such/folder/a.bmp", "x"}, "", "Cannot create file no/such/folder/a.bmp"},
+        {{"-o", "a.bmp"}, std::string("a\0b", 3),
+         "The text contains a NUL byte, which a QR Code text cannot hold."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        const Outcome outcome = run(dir, c.args, c.input);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, "orvane-qr-make: " + c.message + "\n");
+        EXPECT_TRUE(empty(dir));
+    }
+}
+
+TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
+{
+    TempDir dir;
+    const std::vector<std::string> wrong[] = {
+        {}, {"text"}, {"-o"}, {"--scale"}, {"--bogus", "-o", "a.bmp", "x"},
+        {"-o", "a.bmp", "one", "two"},
+    };
+    for (const std::vector<std::string> &args : wrong) {
+        const Outcome outcome = run(dir, args);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_NE(outcome.err.find("usage: orvane-qr-make [--scale N] [--symbol] -o FILE [TEXT]"),
+                  std::string::npos);
+    }
+    const Outcome help = run(dir, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: orvane-qr-make", 0), 0u);
+    EXPECT_TRUE(empty(dir));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+/// A fresh folder under the system's temporary folder, removed with its
+/// contents when the object goes away. Tests write only there.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::filesystem::path &path() const { return m_path; }
+    std::string file(const std::string &name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::vector<unsigned char> readFileBytes(const std::string &fileName);
+void writeFileBytes(const std::string &fileName, const std::vector<unsigned char> &bytes);
+
+} // namespace TestSupport
