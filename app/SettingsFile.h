@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/SettingsRecord.h"
+
+class QLineEdit;
+
+namespace Toolkit {
+class MessageService;
+}
+
+namespace App {
+
+/// The settings file's name, looked up in the current working directory.
+inline constexpr char SettingsFileName[] = "Kivalo.cfg";
+
+/// Reads "Kivalo.cfg" into the record and shows the scale in the scale box.
+/// A missing or unreadable file changes nothing and says nothing.
+void loadSettings(SettingsRecord &record, QLineEdit &scaleBox);
+
+/// Takes the scale box's number into the record. A text that is not an
+/// integer is shown through the error display and the record keeps its
+/// scale; nothing is thrown.
+void captureScale(SettingsRecord &record, QLineEdit &scaleBox, Toolkit::MessageService &messages);
+
+/// captureScale, then writes the 116 bytes of the record to "Kivalo.cfg",
+/// replacing the file in one step. A failure is silent and leaves the old
+/// file as it was.
+void saveSettings(SettingsRecord &record, QLineEdit &scaleBox, Toolkit::MessageService &messages);
+
+} // namespace App

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+class QObject;
+
+namespace Captions {
+
+class TLForm;
+
+/// The caption catalogue of the running program: its executable's full path
+/// with the extension replaced by ".INI" (added when the name has none).
+QString defaultCatalogPath();
+
+/// True when the component's class, or one of its ancestors, is named exactly
+/// `className`, walking from the class itself up to the root. Components of
+/// ours declare their ancestry; for others the Qt class chain counts.
+bool isKindOf(const QObject *component, std::string_view className);
+
+/// True for the components whose captions the catalogue keeps: labels
+/// (TCustomLabel), button controls (TButtonControl) and gradient buttons
+/// (TXiButton).
+bool hasCatalogueCaption(const QObject *component);
+
+/// Sets the window's title and its components' captions from the catalogue,
+/// section = the window's name, key "Caption" = the title, keys = component
+/// names; the current texts are the defaults. Creates nothing.
+void applyCaptions(TLForm &window);
+
+/// Writes the window's title and its components' captions to the catalogue in
+/// one rewrite of the file, in the order the window owns the components.
+/// @throws Toolkit::UserError "Unable to write to <catalogue path>"
+void storeCaptions(TLForm &window);
+
+} // namespace Captions

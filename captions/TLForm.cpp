@@ -1,0 +1,25 @@
+#include "captions/TLForm.h"
+
+#include "toolkit/MessageService.h"
+
+namespace Captions {
+
+TLForm::TLForm(const QString &name, Toolkit::Services &services, QWidget *parent)
+    : QWidget(parent, parent ? Qt::Window : Qt::WindowFlags())
+    , m_services(services)
+{
+    setObjectName(name);
+}
+
+TLForm::~TLForm()
+{
+    if (!m_captionsApplied)
+        return;
+    try {
+        storeCaptions(*this);
+    } catch (const std::exception &error) {
+        m_services.messages.showError(QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace Captions

@@ -1,0 +1,133 @@
+#include "app/SettingsFile.h"
+
+#include "tests/common/RecordingMessages.h"
+#include "tests/common/TempDir.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using App::SettingsRecord;
+using TestSupport::readFileBytes;
+using TestSupport::writeFileBytes;
+
+namespace {
+
+// Runs each test inside its own temporary working directory.
+class SettingsFileTest : public testing::Test
+{
+protected:
+    SettingsFileTest()
+        : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir.path());
+    }
+    ~SettingsFileTest() override { std::filesystem::current_path(m_previous); }
+
+    TestSupport::TempDir dir;
+    TestSupport::RecordingMessages messages;
+    SettingsRecord record;
+    QLineEdit scaleBox{"8"};
+
+private:
+    std::filesystem::path m_previous;
+};
+
+std::vector<unsigned char> pattern(std::size_t size)
+{
+    std::vector<unsigned char> bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + 3);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(SettingsFileTest, FirstRunWritesScaleEightAndZeros)
+{
+    App::loadSettings(record, scaleBox);
+    EXPECT_EQ(scaleBox.text(), "8");
+    App::saveSettings(record, scaleBox, messages);
+    std::vector<unsigned char> expected(116, 0);
+    expected[0] = 0x08;
+    EXPECT_EQ(readFileBytes("Kivalo.cfg"), expected);
+    EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+TEST_F(SettingsFileTest, ReadsTheLeadingBytesOfShortAndLongFiles)
+{
+    struct Case { std::vector<unsigned char> file; const char *box; };
+    const Case cases[] = {
+        {{}, "0"},
+        {{0x2C, 0x01}, "300"},                 // a partly filled scale
+        {{0xFF, 0xFF, 0xFF, 0xFF}, "-1"},
+        {{0x10, 0x00, 0x00, 0x00, 0xAA}, "16"},
+        {pattern(200), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.size());
+        SettingsRecord fresh;
+        writeFileBytes("Kivalo.cfg", c.file);
+        App::loadSettings(fresh, scaleBox);
+        const std::array<std::uint8_t, 116> bytes = fresh.toBytes();
+        const std::vector<unsigned char> stored(bytes.begin(), bytes.end());
+        std::vector<unsigned char> expected(116, 0);
+        std::copy_n(c.file.begin(), std::min<std::size_t>(116, c.file.size()), expected.begin());
+        EXPECT_EQ(stored, expected);
+        if (c.box) {
+            EXPECT_EQ(scaleBox.text(), c.box);
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, CarriedBytesComeBackUnchangedAndLongFilesShrinkTo116)
+{
+    const std::vector<unsigned char> original = pattern(200);
+    writeFileBytes("Kivalo.cfg", original);
+    App::loadSettings(record, scaleBox);
+    scaleBox.setText("12");
+    App::saveSettings(record, scaleBox, messages);
+    std::vector<unsigned char> expected(original.begin(), original.begin() + 116);
+    expected[0] = 12;
+    expected[1] = expected[2] = expected[3] = 0;
+    EXPECT_EQ(readFileBytes("Kivalo.cfg"), expected);
+}
+
+TEST_F(SettingsFileTest, BadScaleAtSaveIsShownOnceAndTheLastValidScaleIsStored)
+{
+    scaleBox.setText("5");
+    App::captureScale(record, scaleBox, messages);
+    scaleBox.setText("5x");
+    App::saveSettings(record, scaleBox, messages);
+    EXPECT_EQ(messages.errors, QStringList("'5x' is not a valid integer value."));
+    EXPECT_EQ(readFileBytes("Kivalo.cfg")[0], 5);
+}
+
+TEST_F(SettingsFileTest, UnwritableFileLosesNothingAndReportsNothing)
+{
+    // A folder named like the file: it can be neither opened nor replaced.
+    std::filesystem::create_directory("Kivalo.cfg");
+    std::filesystem::create_directory("Kivalo.cfg/inside");
+    App::loadSettings(record, scaleBox);
+    EXPECT_EQ(scaleBox.text(), "8");
+    App::saveSettings(record, scaleBox, messages);
+    EXPECT_TRUE(std::filesystem::is_directory("Kivalo.cfg/inside"));
+    EXPECT_TRUE(messages.errors.isEmpty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFileTest, ReadOnlyFolderKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    writeFileBytes("Kivalo.cfg", pattern(116));
+    std::filesystem::permissions(".", std::filesystem::perms::owner_read
+                                          | std::filesystem::perms::owner_exec);
+    App::saveSettings(record, scaleBox, messages);
+    std::filesystem::permissions(".", std::filesystem::perms::owner_all);
+    EXPECT_EQ(readFileBytes("Kivalo.cfg"), pattern(116));
+    EXPECT_TRUE(messages.errors.isEmpty());
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QImage;
+
+namespace Toolkit {
+
+class MessageService;
+
+/// The file-save dialog.
+class FileDialogService
+{
+public:
+    struct Request
+    {
+        QString filter;        ///< entries separated by ";;", the first one selected
+        QString defaultSuffix; ///< added to a typed name without one
+        QString fileName;      ///< the name the dialog opens with
+    };
+    virtual ~FileDialogService() = default;
+    /// The chosen file's full name, or nullopt when the user cancels. An
+    /// existing file is chosen without a question.
+    virtual std::optional<QString> getSaveFileName(const Request &request) = 0;
+};
+
+/// The system clipboard.
+class ClipboardService
+{
+public:
+    virtual ~ClipboardService() = default;
+    /// Replaces the clipboard's content with a bitmap.
+    virtual void setImage(const QImage &image) = 0;
+};
+
+/// The desktop shell.
+class ShellService
+{
+public:
+    virtual ~ShellService() = default;
+    /// Opens a document with the program the desktop has for it. Failures are
+    /// not reported.
+    virtual void open(const QString &path) = 0;
+};
+
+/// What the windows need from the world outside the program. The program
+/// passes the real ones; tests pass recorders and a private catalogue path.
+struct Services
+{
+    MessageService &messages;
+    FileDialogService &fileDialog;
+    ClipboardService &clipboard;
+    ShellService &shell;
+    QString catalogPath; ///< the caption catalogue (INI file)
+};
+
+} // namespace Toolkit
