@@ -37,7 +37,7 @@ private:
 };
 
 /// A window whose components are made by `Design`: a type constructed from
-/// the window (Design(QWidget &window)) that creates the components, named,
+/// the window (Design(TLForm &window)) that creates the components, named,
 /// with their design captions, as children of the window in creation order.
 /// The captions are applied after the design and before the derived window's
 /// own construction code.
@@ -47,7 +47,7 @@ class Designed : public TLForm
 protected:
     Designed(const QString &name, Toolkit::Services &services, QWidget *parent = nullptr)
         : TLForm(name, services, parent)
-        , m_ui(*this)
+        , m_ui(static_cast<TLForm &>(*this))
     {
         applyCaptions(*this);
         captionsApplied();

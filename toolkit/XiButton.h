@@ -4,14 +4,27 @@
 
 namespace Toolkit {
 
-/// The gradient push button of the main window's commands.
+/// The gradient push button of the main window's commands: a warm
+/// yellow-orange face that brightens under the mouse, a 16 x 16 glyph left of
+/// the caption with 4 px between them, caption in Times New Roman 16 px.
 class XiButton : public QPushButton
 {
     Q_OBJECT
     Q_CLASSINFO("Ancestry", "TXiButton TCustomControl TWinControl TControl TComponent "
                             "TPersistent TObject")
 public:
-    using QPushButton::QPushButton;
+    explicit XiButton(QWidget *parent = nullptr);
+
+    /// True while the mouse is over the button (hot tracking).
+    bool isHot() const { return m_hot; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    bool m_hot = false;
 };
 
 } // namespace Toolkit

@@ -1,0 +1,139 @@
+#include "app/TBarCodeForm.h"
+
+#include "app/SettingsFile.h"
+#include "symbol/PictureFile.h"
+#include "symbol/PreviewPipeline.h"
+#include "toolkit/MessageService.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextDocument>
+
+namespace App {
+
+namespace {
+
+const char HelpPage[] = "Tesmar.htm";
+
+QImage toQImage(const Symbol::RgbImage &picture)
+{
+    if (picture.isNull())
+        return {};
+    return QImage(picture.pixels.data(), picture.width, picture.height,
+                  qsizetype(picture.rowBytes()), QImage::Format_RGB888)
+        .copy();
+}
+
+} // namespace
+
+std::u16string editorText(const QPlainTextEdit &editor)
+{
+    // The raw text keeps every character as typed (no-break spaces too); its
+    // paragraph and line separators become CR LF.
+    const QString raw = editor.document()->toRawText();
+    std::u16string text;
+    text.reserve(std::size_t(raw.size()) + 16);
+    for (QChar c : raw) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            text += u"\r\n";
+        else
+            text += char16_t(c.unicode());
+    }
+    return text;
+}
+
+TBarCodeForm::TBarCodeForm(Toolkit::Services &services)
+    : Designed(QStringLiteral("BarCodeForm"), services)
+{
+    connectCommand(m_ui.previewButton, &TBarCodeForm::previewButtonClick);
+    connectCommand(m_ui.saveButton, &TBarCodeForm::saveButtonClick);
+    connectCommand(m_ui.copyButton, &TBarCodeForm::copyButtonClick);
+    connectCommand(m_ui.helpButton, &TBarCodeForm::helpButtonClick);
+    connectCommand(m_ui.printButton, &TBarCodeForm::printButtonClick);
+    connectCommand(m_ui.exitButton, &TBarCodeForm::exitButtonClick);
+
+    loadSettings(m_settings, *m_ui.scale);
+    try {
+        previewButtonClick();
+    } catch (const PreviewFailure &failure) {
+        // No symbol for the saved settings: say so and open without one.
+        services.messages.showError(QString::fromUtf8(failure.what()));
+    }
+}
+
+void TBarCodeForm::connectCommand(QAbstractButton *button, void (TBarCodeForm::*handler)())
+{
+    connect(button, &QAbstractButton::clicked, this, [this, handler] { runCommand(handler); });
+}
+
+void TBarCodeForm::runCommand(void (TBarCodeForm::*handler)())
+{
+    try {
+        (this->*handler)();
+    } catch (const std::bad_alloc &) {
+        services().messages.showError(QStringLiteral("Out of memory"));
+    } catch (const std::exception &error) {
+        services().messages.showError(QString::fromUtf8(error.what()));
+    }
+}
+
+void TBarCodeForm::showPicture()
+{
+    m_ui.image->setPicture(toQImage(m_picture));
+}
+
+void TBarCodeForm::previewButtonClick()
+{
+    const Symbol::SymbolStatus status =
+        Symbol::renderPreview(editorText(*m_ui.value), m_ui.scale->text().toStdString(), m_picture);
+    if (status != Symbol::SymbolStatus::Ok)
+        throw PreviewFailure(Symbol::statusMessage(status));
+    showPicture();
+    captureScale(m_settings, *m_ui.scale, services().messages);
+}
+
+void TBarCodeForm::saveButtonClick()
+{
+    const std::optional<QString> fileName = m_ui.SaveDialog1->execute();
+    if (!fileName)
+        return;
+    // The dialog leaves the working directory at the chosen file's folder:
+    // the settings file and the help page are looked up there from now on.
+    QDir::setCurrent(QFileInfo(*fileName).absolutePath());
+    Symbol::savePicture(m_picture, fileName->toStdString());
+}
+
+void TBarCodeForm::copyButtonClick()
+{
+    previewButtonClick();
+    services().clipboard.setImage(toQImage(m_picture));
+}
+
+void TBarCodeForm::helpButtonClick()
+{
+    services().shell.open(QDir::current().absoluteFilePath(QString::fromLatin1(HelpPage)));
+}
+
+void TBarCodeForm::printButtonClick()
+{
+}
+
+void TBarCodeForm::exitButtonClick()
+{
+    close();
+}
+
+void TBarCodeForm::FormClose()
+{
+    saveSettings(m_settings, *m_ui.scale, services().messages);
+    hide();
+}
+
+void TBarCodeForm::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+} // namespace App

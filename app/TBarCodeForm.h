@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/BarCodeDesign.h"
+#include "app/SettingsRecord.h"
+#include "captions/TLForm.h"
+#include "symbol/RgbImage.h"
+#include "toolkit/UserError.h"
+
+namespace App {
+
+/// Raised when the encoder makes no symbol (empty text, text too long, scale
+/// out of range). At start-up it is shown and the window opens all the same.
+class PreviewFailure : public Toolkit::UserError
+{
+public:
+    using Toolkit::UserError::UserError;
+};
+
+/// The main window: the text editor, the scale, the preview image and the
+/// commands Preview, Save, Copy, Help, Print and Exit.
+class TBarCodeForm : public Captions::Designed<BarCodeDesign>
+{
+    Q_OBJECT
+public:
+    /// Builds the window, applies its captions, loads the settings file and
+    /// runs Preview once.
+    /// @throws Toolkit::UserError for errors other than PreviewFailure
+    explicit TBarCodeForm(Toolkit::Services &services);
+
+    /// The preview image: what Save, Copy and Print use.
+    const Symbol::RgbImage &previewImage() const { return m_picture; }
+    const SettingsRecord &settings() const { return m_settings; }
+
+    /// Renders the editor's text at the scale box's scale into the preview
+    /// image and remembers the scale.
+    /// @throws PreviewFailure, Toolkit::UserError (scale text)
+    void previewButtonClick();
+    /// Saves the preview image under a name chosen in the file dialog.
+    void saveButtonClick();
+    /// Preview, then the preview image onto the clipboard.
+    void copyButtonClick();
+    /// Opens "Tesmar.htm" of the working directory with the desktop's handler.
+    void helpButtonClick();
+    /// Shows the preview image in the print preview window.
+    void printButtonClick();
+    void exitButtonClick();
+    /// Closing: saves the settings and hides the window.
+    void FormClose();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    /// Runs a command; an error it raises is shown by the error display and
+    /// the window goes on.
+    void runCommand(void (TBarCodeForm::*handler)());
+    void connectCommand(QAbstractButton *button, void (TBarCodeForm::*handler)());
+    void showPicture();
+
+    SettingsRecord m_settings;
+    Symbol::RgbImage m_picture;
+};
+
+/// The editor's text as the encoder gets it: lines separated by CR LF.
+std::u16string editorText(const QPlainTextEdit &editor);
+
+} // namespace App

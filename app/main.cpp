@@ -1,0 +1,43 @@
+// orvane-qr: the desktop program.
+
+#include "app/TBarCodeForm.h"
+#include "captions/Catalogue.h"
+#include "toolkit/QtMessageService.h"
+#include "toolkit/QtServices.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("orvane-qr: no display to show the window on (DISPLAY is not set)\n", stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvane-qr"));
+
+    Toolkit::QtMessageService messages;
+    Toolkit::QtFileDialogService fileDialog;
+    Toolkit::QtClipboardService clipboard;
+    Toolkit::QtShellService shell;
+    Toolkit::Services services{messages, fileDialog, clipboard, shell,
+                               Captions::defaultCatalogPath()};
+
+    std::unique_ptr<App::TBarCodeForm> form;
+    try {
+        form = std::make_unique<App::TBarCodeForm>(services);
+    } catch (const std::exception &error) {
+        messages.showError(QString::fromUtf8(error.what()));
+        return 1;
+    }
+    form->showMaximized();
+    const int result = QApplication::exec();
+    // The loop has ended: a failure to store the captions goes to standard error.
+    messages.reportToStandardError();
+    form.reset();
+    return result;
+}

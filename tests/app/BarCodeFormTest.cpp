@@ -1,0 +1,344 @@
+#include "app/TBarCodeForm.h"
+
+#include "symbol/PictureFile.h"
+#include "symbol/PreviewPipeline.h"
+#include "tests/common/FakeServices.h"
+#include "tests/common/QrReader.h"
+#include "tests/common/TempDir.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+using TestSupport::readFileBytes;
+using TestSupport::TempDir;
+
+namespace {
+
+const char DesignText[] = "https://www.orvane.example/qr-code-maker";
+
+Symbol::RgbImage fromQImage(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    Symbol::RgbImage out{rgb.width(), rgb.height(), {}};
+    for (int y = 0; y < rgb.height(); ++y)
+        out.pixels.insert(out.pixels.end(), rgb.constScanLine(y), rgb.constScanLine(y) + rgb.width() * 3);
+    return out;
+}
+
+Symbol::RgbImage expectedPreview(const char *text, int scale)
+{
+    Symbol::RgbImage picture;
+    EXPECT_EQ(Symbol::makePreviewImage(text, scale, picture), Symbol::SymbolStatus::Ok);
+    return picture;
+}
+
+std::string fileText(const std::string &fileName)
+{
+    const std::vector<unsigned char> bytes = readFileBytes(fileName);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Each test runs in its own working directory with recorders for every service.
+class BarCodeFormTest : public testing::Test
+{
+protected:
+    BarCodeFormTest()
+        : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir.path());
+    }
+    ~BarCodeFormTest() override
+    {
+        form.reset();
+        std::filesystem::current_path(m_previous);
+    }
+
+    App::TBarCodeForm &open()
+    {
+        form = std::make_unique<App::TBarCodeForm>(fakes.services);
+        return *form;
+    }
+    template <class T = QWidget>
+    T *component(const char *name) { return form->findChild<T *>(QString::fromLatin1(name)); }
+    void click(const char *name) { component<QAbstractButton>(name)->click(); }
+    void setScale(const char *text) { component<QLineEdit>("scale")->setText(text); }
+    void setText(const QString &text) { component<QPlainTextEdit>("value")->setPlainText(text); }
+    Symbol::RgbImage shown() { return fromQImage(component<Toolkit::ImageControl>("image")->picture()); }
+    QString cwd() const { return QDir::currentPath(); }
+
+    TempDir dir;
+    TestSupport::FakeServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
+    std::unique_ptr<App::TBarCodeForm> form;
+
+private:
+    std::filesystem::path m_previous;
+};
+
+} // namespace
+
+TEST_F(BarCodeFormTest, OpensWithTheDesignTextAtScaleEight)
+{
+    open();
+    EXPECT_EQ(form->windowTitle(), "Orvane QR Code  Maker");
+    EXPECT_EQ(component<QPlainTextEdit>("value")->toPlainText(), DesignText);
+    EXPECT_EQ(component<QLineEdit>("scale")->text(), "8");
+    EXPECT_EQ(shown(), expectedPreview(DesignText, 8));
+    EXPECT_EQ(TestSupport::readQr(shown()), DesignText);
+    EXPECT_EQ(form->settings().scale, 8);
+    EXPECT_TRUE(fakes.messages.errors.isEmpty());
+}
+
+TEST_F(BarCodeFormTest, SavedScaleIsUsedAtStart)
+{
+    TestSupport::writeFileBytes("Kivalo.cfg", {3, 0, 0, 0});
+    open();
+    EXPECT_EQ(component<QLineEdit>("scale")->text(), "3");
+    EXPECT_EQ(shown(), expectedPreview(DesignText, 3));
+}
+
+TEST_F(BarCodeFormTest, ScaleChangesNothingUntilPreview)
+{
+    open();
+    const Symbol::RgbImage before = shown();
+    setScale("4");
+    setText("changed");
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(form->settings().scale, 8);
+    click("previewButton");
+    EXPECT_EQ(shown(), expectedPreview("changed", 4));
+    EXPECT_EQ(form->settings().scale, 4);
+}
+
+TEST_F(BarCodeFormTest, NonIntegerScaleIsShownAndThePictureStays)
+{
+    open();
+    const Symbol::RgbImage before = shown();
+    setScale("x");
+    click("previewButton");
+    EXPECT_EQ(fakes.messages.errors, QStringList("'x' is not a valid integer value."));
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(form->settings().scale, 8);
+}
+
+TEST_F(BarCodeFormTest, EncoderFailuresAreShownAndKeepThePicture)
+{
+    open();
+    const Symbol::RgbImage before = shown();
+    struct Case { QString text; const char *scale; const char *message; };
+    const Case cases[] = {
+        {"", "8", "There is no text to encode."},
+        {QString(1274, 'a'), "8", "The text is too long for a QR Code symbol."},
+        {"x", "0", "The scale must be 1 or more."},
+        {"x", "-2", "The scale must be 1 or more."},
+        {"x", "1802", "The picture would be too large at this scale."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        fakes.messages.errors.clear();
+        setText(c.text);
+        setScale(c.scale);
+        click("previewButton");
+        EXPECT_EQ(fakes.messages.errors, QStringList(c.message));
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(form->settings().scale, 8); // the scale was not taken
+    }
+}
+
+TEST_F(BarCodeFormTest, SavedScaleZeroIsShownOnceAndTheWindowOpensWithoutASymbol)
+{
+    TestSupport::writeFileBytes("Kivalo.cfg", {0, 0, 0, 0});
+    open();
+    EXPECT_EQ(fakes.messages.errors, QStringList("The scale must be 1 or more."));
+    EXPECT_TRUE(component<Toolkit::ImageControl>("image")->picture().isNull());
+    EXPECT_TRUE(form->previewImage().isNull());
+}
+
+TEST_F(BarCodeFormTest, ClosingWithABadScaleShowsItOnceAndKeepsTheLastValidScale)
+{
+    open();
+    form->show();
+    setScale("5");
+    click("previewButton");
+    setScale("five");
+    click("exitButton");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(fakes.messages.errors, QStringList("'five' is not a valid integer value."));
+    std::vector<unsigned char> expected(116, 0);
+    expected[0] = 5;
+    EXPECT_EQ(readFileBytes("Kivalo.cfg"), expected);
+}
+
+TEST_F(BarCodeFormTest, FirstRunWritesTheCatalogueInDesignOrder)
+{
+    open();
+    form.reset();
+    EXPECT_EQ(fileText(dir.file("orvane-qr.INI")),
+              "[BarCodeForm]\n"
+              "Caption=Orvane QR Code  Maker\n"
+              "saveButton=&Save To File\n"
+              "helpButton=&Help\n"
+              "exitButton=&Exit\n"
+              "copyButton=&Copy To Clipboard\n"
+              "printButton=&Print\n"
+              "previewButton=Pre&view\n"
+              "Label7=Value:\n"
+              "Label1=Scale:\n");
+}
+
+TEST_F(BarCodeFormTest, EditedCaptionShowsAtTheNextStart)
+{
+    TestSupport::writeFileBytes(dir.file("orvane-qr.INI"), [] {
+        const std::string text = "[BarCodeForm]\nLabel1=Échelle :\nexitButton=&Quitter\n";
+        return std::vector<unsigned char>(text.begin(), text.end());
+    }());
+    open();
+    EXPECT_EQ(component<QLabel>("Label1")->text(), "Échelle :");
+    EXPECT_EQ(component<QAbstractButton>("exitButton")->text(), "&Quitter");
+}
+
+TEST_F(BarCodeFormTest, SaveWritesTheFormatTheNameAsksFor)
+{
+    open();
+    const Symbol::RgbImage preview = form->previewImage();
+    for (const char *name : {"a.bmp", "b.BMP", "c.Bmp", "d.jpg", "e.JPG"}) {
+        SCOPED_TRACE(name);
+        fakes.fileDialog.answers.push_back(QString::fromStdString(dir.file(name)));
+        click("saveButton");
+        const std::vector<unsigned char> bytes = readFileBytes(dir.file(name));
+        const bool bmp = Symbol::pictureFormatFor(name) == Symbol::PictureFormat::Bmp;
+        if (bmp) {
+            EXPECT_EQ(bytes, Symbol::encodeBmp(preview));
+        }
+        const Symbol::RgbImage back = bmp ? TestSupport::decodeBmpFile(bytes)
+                                          : TestSupport::decodeJpegFile(bytes);
+        EXPECT_EQ(TestSupport::readQr(back), DesignText);
+    }
+    EXPECT_TRUE(fakes.messages.errors.isEmpty());
+    ASSERT_EQ(fakes.fileDialog.requests.size(), 5);
+    const auto &request = fakes.fileDialog.requests[1];
+    EXPECT_EQ(request.filter, "JPeg Image (*.jpg);;Bitmap (*.bmp)");
+    EXPECT_EQ(request.defaultSuffix, "jpg");
+    EXPECT_EQ(request.fileName, QString::fromStdString(dir.file("a.bmp"))); // the last name kept
+}
+
+TEST_F(BarCodeFormTest, SaveRefusesOtherNamesAndReplacesWithoutAQuestion)
+{
+    open();
+    struct Case { const char *name; QString message; };
+    const Case cases[] = {
+        {"a.jpeg", "Pictures can be saved only as .bmp or .jpg files."},
+        {"a.png", "Pictures can be saved only as .bmp or .jpg files."},
+        {"noextension", "Pictures can be saved only as .bmp or .jpg files."},
+        {"plain/a.bmp",
+         "Cannot create file " + QString::fromStdString(dir.file("plain/a.bmp")) + "."},
+    };
+    TestSupport::writeFileBytes(dir.file("plain"), {1});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes.messages.errors.clear();
+        fakes.fileDialog.answers.push_back(QString::fromStdString(dir.file(c.name)));
+        click("saveButton");
+        EXPECT_EQ(fakes.messages.errors, QStringList(c.message));
+        EXPECT_FALSE(std::filesystem::exists(dir.file(c.name)));
+    }
+    TestSupport::writeFileBytes(dir.file("old.bmp"), std::vector<unsigned char>(10, 1));
+    fakes.fileDialog.answers.push_back(QString::fromStdString(dir.file("old.bmp")));
+    click("saveButton");
+    EXPECT_EQ(readFileBytes(dir.file("old.bmp")), Symbol::encodeBmp(form->previewImage()));
+    // A cancelled dialog does nothing at all.
+    fakes.messages.errors.clear();
+    click("saveButton");
+    EXPECT_TRUE(fakes.messages.errors.isEmpty());
+}
+
+TEST_F(BarCodeFormTest, SaveIntoAnotherFolderMovesTheWorkingDirectory)
+{
+    open();
+    std::filesystem::create_directory(dir.file("pictures"));
+    fakes.fileDialog.answers.push_back(QString::fromStdString(dir.file("pictures/code.jpg")));
+    click("saveButton");
+    EXPECT_EQ(cwd(), QString::fromStdString(dir.file("pictures")));
+    click("helpButton");
+    EXPECT_EQ(fakes.shell.opened, QStringList(QString::fromStdString(dir.file("pictures/Tesmar.htm"))));
+    form->close();
+    EXPECT_TRUE(std::filesystem::exists(dir.file("pictures/Kivalo.cfg")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Kivalo.cfg")));
+    EXPECT_TRUE(fakes.messages.errors.isEmpty()); // a missing help page says nothing
+}
+
+TEST_F(BarCodeFormTest, SaveWithoutAPictureSaysSo)
+{
+    TestSupport::writeFileBytes("Kivalo.cfg", {0, 0, 0, 0});
+    open();
+    fakes.messages.errors.clear();
+    fakes.fileDialog.answers.push_back(QString::fromStdString(dir.file("a.bmp")));
+    click("saveButton");
+    EXPECT_EQ(fakes.messages.errors, QStringList("There is no picture to save."));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.bmp")));
+}
+
+TEST_F(BarCodeFormTest, CopyPreviewsTheCurrentTextFirst)
+{
+    open();
+    setText("copied\nsecond line");
+    click("copyButton");
+    ASSERT_EQ(fakes.clipboard.images.size(), 1);
+    EXPECT_EQ(TestSupport::readQr(fromQImage(fakes.clipboard.images[0])), "copied\r\nsecond line");
+    EXPECT_EQ(shown(), fromQImage(fakes.clipboard.images[0]));
+
+    setText("");
+    click("copyButton");
+    EXPECT_EQ(fakes.clipboard.images.size(), 1);
+    EXPECT_EQ(fakes.messages.errors, QStringList("There is no text to encode."));
+}
+
+TEST_F(BarCodeFormTest, HelpOpensThePageOfTheWorkingDirectory)
+{
+    open();
+    click("helpButton");
+    EXPECT_EQ(fakes.shell.opened, QStringList(QDir(cwd()).absoluteFilePath("Tesmar.htm")));
+}
+
+TEST_F(BarCodeFormTest, EditorTextKeepsEveryCharacterWithCrLfBetweenLines)
+{
+    QPlainTextEdit editor;
+    editor.setPlainText(QString::fromUtf8("a\u00A0b\nΩ\n\n"));
+    EXPECT_EQ(App::editorText(editor), u"a\u00A0b\r\nΩ\r\n\r\n");
+}
+
+TEST_F(BarCodeFormTest, ComponentsSitInTheirPanels)
+{
+    open();
+    form->resize(800, 726);
+    form->show();
+    struct Case { const char *name; const char *parent; };
+    const Case cases[] = {
+        {"image", "Panel1"}, {"saveButton", "Panel2"}, {"printButton", "Panel2"},
+        {"previewButton", "Panel3"}, {"value", "Panel4"}, {"Panel5", "Panel4"},
+        {"Label1", "Panel5"}, {"scale", "Panel5"}, {"Label7", "Panel5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(component(c.name)->parentWidget()->objectName(), c.parent);
+    }
+    EXPECT_EQ(component("Panel4")->width(), 337);
+    EXPECT_EQ(component("Panel2")->height(), 41);
+    EXPECT_EQ(component("Panel3")->height(), 41);
+    EXPECT_EQ(component("scale")->geometry(), QRect(59, 10, 209, 28));
+    // Bottom strips: Panel3 above Panel2, the 1 px status bar at the very bottom.
+    EXPECT_LT(component("Panel3")->y(), component("Panel2")->y());
+    EXPECT_EQ(component("StatusBar2")->geometry().bottom(), form->height() - 1);
+    // Commands from the left: Print, Copy, Save, Help; Exit at the right end.
+    EXPECT_LT(component("printButton")->x(), component("copyButton")->x());
+    EXPECT_LT(component("copyButton")->x(), component("saveButton")->x());
+    EXPECT_LT(component("saveButton")->x(), component("helpButton")->x());
+    EXPECT_GT(component("exitButton")->x(), component("helpButton")->x() + 100);
+}
