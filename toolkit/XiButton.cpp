@@ -76,7 +76,14 @@ void XiButton::paintEvent(QPaintEvent *)
     const int spacing = icon().isNull() ? 0 : 4;
     const int glyphWidth = icon().isNull() ? 0 : iconSize().width();
     const QString caption = text();
-    const int textWidth = fontMetrics().horizontalAdvance(QString(caption).remove(QLatin1Char('&')));
+    const QString shown = QString(caption).remove(QLatin1Char('&'));
+    // A caption wider than the button is drawn smaller rather than clipped.
+    QFont captionFont = font();
+    const int room = width() - glyphWidth - spacing - 6;
+    while (captionFont.pixelSize() > 9 && QFontMetrics(captionFont).horizontalAdvance(shown) > room)
+        captionFont.setPixelSize(captionFont.pixelSize() - 1);
+    p.setFont(captionFont);
+    const int textWidth = QFontMetrics(captionFont).horizontalAdvance(shown);
     const int left = (width() - glyphWidth - spacing - textWidth) / 2 + (isDown() ? 1 : 0);
     const int top = isDown() ? 1 : 0;
     if (!icon().isNull()) {
