@@ -1,6 +1,7 @@
 #include "app/TBarCodeForm.h"
 
 #include "app/SettingsFile.h"
+#include "print/TPrintPreviewForm.h"
 #include "symbol/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
 #include "toolkit/MessageService.h"
@@ -64,18 +65,7 @@ TBarCodeForm::TBarCodeForm(Toolkit::Services &services)
 
 void TBarCodeForm::connectCommand(QAbstractButton *button, void (TBarCodeForm::*handler)())
 {
-    connect(button, &QAbstractButton::clicked, this, [this, handler] { runCommand(handler); });
-}
-
-void TBarCodeForm::runCommand(void (TBarCodeForm::*handler)())
-{
-    try {
-        (this->*handler)();
-    } catch (const std::bad_alloc &) {
-        services().messages.showError(QStringLiteral("Out of memory"));
-    } catch (const std::exception &error) {
-        services().messages.showError(QString::fromUtf8(error.what()));
-    }
+    connect(button, &QAbstractButton::clicked, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
 }
 
 void TBarCodeForm::showPicture()
@@ -117,6 +107,12 @@ void TBarCodeForm::helpButtonClick()
 
 void TBarCodeForm::printButtonClick()
 {
+    std::unique_ptr<Print::TPrintPreviewForm> window =
+        std::make_unique<Print::TPrintPreviewForm>(services(), this);
+    // The preview image as it is now, 100 mm right of and below the paper's
+    // top-left corner, at its size at 96 pixels per inch.
+    window->preview().drawGraphic(toQImage(m_picture), 100, 100, 1.0);
+    services().runModal(*window);
 }
 
 void TBarCodeForm::exitButtonClick()

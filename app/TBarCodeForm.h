@@ -51,9 +51,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    /// Runs a command; an error it raises is shown by the error display and
-    /// the window goes on.
-    void runCommand(void (TBarCodeForm::*handler)());
     void connectCommand(QAbstractButton *button, void (TBarCodeForm::*handler)());
     void showPicture();
 

@@ -2,10 +2,13 @@
 
 #include "app/TBarCodeForm.h"
 #include "captions/Catalogue.h"
+#include "toolkit/PrinterService.h"
 #include "toolkit/QtMessageService.h"
 #include "toolkit/QtServices.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
 
 #include <cstdio>
 #include <memory>
@@ -24,7 +27,15 @@ int main(int argc, char **argv)
     Toolkit::QtFileDialogService fileDialog;
     Toolkit::QtClipboardService clipboard;
     Toolkit::QtShellService shell;
-    Toolkit::Services services{messages, fileDialog, clipboard, shell,
+    Toolkit::QtPrinterService printers;
+    const auto runModal = [](QWidget &window) {
+        QPointer<QWidget> guard(&window);
+        window.setWindowModality(Qt::ApplicationModal);
+        window.showMaximized();
+        while (guard && guard->isVisible())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    Toolkit::Services services{messages, fileDialog, clipboard, shell, printers, runModal,
                                Captions::defaultCatalogPath()};
 
     std::unique_ptr<App::TBarCodeForm> form;

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace Captions {
 
 /// The base of every window: its title and the captions of its labels and
@@ -24,6 +26,10 @@ public:
     ~TLForm() override;
 
     Toolkit::Services &services() const { return m_services; }
+
+    /// Runs a command of the window. An error it raises is shown by the
+    /// application's error display and goes no further: the window goes on.
+    void runCommand(const std::function<void()> &command);
 
 private:
     template <class Design>

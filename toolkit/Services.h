@@ -2,13 +2,16 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QImage;
+class QWidget;
 
 namespace Toolkit {
 
 class MessageService;
+class PrinterService;
 
 /// The file-save dialog.
 class FileDialogService
@@ -53,6 +56,9 @@ struct Services
     FileDialogService &fileDialog;
     ClipboardService &clipboard;
     ShellService &shell;
+    PrinterService &printers;
+    /// Shows a window modally and returns when it has been closed.
+    std::function<void(QWidget &window)> runModal;
     QString catalogPath; ///< the caption catalogue (INI file)
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "tests/common/RecordingMessages.h"
+#include "toolkit/PrinterService.h"
 #include "toolkit/Services.h"
 
 #include <QImage>
+#include <QPrinter>
 #include <QList>
 #include <QStringList>
 
@@ -42,11 +44,41 @@ public:
     void open(const QString &path) override { opened << path; }
 };
 
+/// Printers that print into PDF files of a folder, one file a job.
+class FakePrinters : public Toolkit::PrinterService
+{
+public:
+    QStringList names;
+    int defaultIndex = 0;
+    QString folder;          ///< where the jobs go
+    QStringList jobs;        ///< printer name of each job opened
+    bool refuse = false;     ///< the printers cannot be opened
+
+    QStringList printerNames() const override { return names; }
+    int defaultPrinterIndex() const override { return defaultIndex; }
+    std::unique_ptr<QPrinter> openPrinter(const QString &name) override
+    {
+        if (refuse)
+            return nullptr;
+        jobs << name;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(folder + QStringLiteral("/job%1.pdf").arg(jobs.size()));
+        return printer;
+    }
+};
+
 /// Recorders for every service, and a catalogue path of the test's choice.
 struct FakeServices
 {
     explicit FakeServices(const QString &catalogPath)
-        : services{messages, fileDialog, clipboard, shell, catalogPath}
+        : services{messages, fileDialog, clipboard, shell, printers,
+                   [this](QWidget &window) {
+                       ++modalRuns;
+                       if (onModal)
+                           onModal(window);
+                   },
+                   catalogPath}
     {
     }
 
@@ -54,6 +86,10 @@ struct FakeServices
     FakeFileDialog fileDialog;
     FakeClipboard clipboard;
     FakeShell shell;
+    FakePrinters printers;
+    int modalRuns = 0;
+    /// What the user does while a modal window is shown; it returns as if closed.
+    std::function<void(QWidget &)> onModal;
     Toolkit::Services services;
 };
 

@@ -1,0 +1,122 @@
+#include "print/PrintPreviewDesign.h"
+
+#include "captions/TLForm.h"
+#include "toolkit/Glyphs.h"
+
+#include <QBoxLayout>
+#include <QScreen>
+
+namespace Print {
+
+namespace {
+
+template <class T>
+T *create(QWidget &parent, const char *name)
+{
+    auto *component = new T(&parent);
+    component->setObjectName(QString::fromLatin1(name));
+    return component;
+}
+
+Toolkit::BitmapButton *button(QWidget &parent, const char *name, const char *caption,
+                              QRect geometry, Toolkit::Glyph glyph)
+{
+    auto *b = create<Toolkit::BitmapButton>(parent, name);
+    b->setText(QString::fromUtf8(caption));
+    b->setIcon(Toolkit::glyph(glyph));
+    b->setGeometry(geometry);
+    return b;
+}
+
+Toolkit::Label *label(QWidget &parent, const char *name, const char *caption, QPoint at)
+{
+    auto *l = create<Toolkit::Label>(parent, name);
+    l->setText(QString::fromLatin1(caption));
+    l->move(at);
+    l->adjustSize();
+    return l;
+}
+
+} // namespace
+
+PrintPreviewDesign::PrintPreviewDesign(Captions::TLForm &form)
+{
+    form.setWindowTitle(QStringLiteral("Print Form"));
+    QFont formFont(QStringLiteral("Times New Roman"));
+    formFont.setPixelSize(16);
+    form.setFont(formFont);
+    form.resize(798, 570);
+    if (const QScreen *screen = form.screen())
+        form.move(screen->availableGeometry().center() - form.rect().center());
+
+    Panel3 = create<Toolkit::Panel>(form, "Panel3");
+    Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel3->setFixedHeight(73);
+    Label11 = label(*Panel3, "Label11", "Printer:", {15, 41});
+    Label1 = label(*Panel3, "Label1", "Print Page From:", {333, 42});
+    Label1->setFixedWidth(102);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2 = label(*Panel3, "Label2", "To", {479, 42});
+    Label2->setFixedWidth(17);
+    zoomOut = button(*Panel3, "zoomOut", "Zoon out", {444, 6, 85, 30}, Toolkit::Glyph::ZoomOut);
+    zoomIn = button(*Panel3, "zoomIn", "Zoon In", {354, 6, 79, 30}, Toolkit::Glyph::ZoomIn);
+    uFirst = button(*Panel3, "uFirst", "&First", {13, 5, 80, 33}, Toolkit::Glyph::First);
+    uFirst->setToolTip(QString::fromUtf8("最前一頁"));
+    uPrevious = button(*Panel3, "uPrevious", "Pre&v", {93, 5, 80, 33}, Toolkit::Glyph::Previous);
+    uNext = button(*Panel3, "uNext", "&Next", {173, 5, 80, 33}, Toolkit::Glyph::Next);
+    uLast = button(*Panel3, "uLast", "&Last", {253, 5, 80, 33}, Toolkit::Glyph::Last);
+    for (QWidget *navigation : {uFirst, uPrevious, uNext, uLast})
+        navigation->setEnabled(false);
+    printer = create<Toolkit::ComboBox>(*Panel3, "printer");
+    printer->setEditable(false);
+    printer->setGeometry(72, 41, 257, 24);
+    fromPage = create<Toolkit::Edit>(*Panel3, "fromPage");
+    fromPage->setGeometry(436, 40, 37, 26);
+    fromPage->setText(QStringLiteral("1"));
+    toPage = create<Toolkit::Edit>(*Panel3, "toPage");
+    toPage->setGeometry(501, 40, 37, 26);
+    toPage->setText(QStringLiteral("1"));
+
+    Panel1 = create<Toolkit::Panel>(*Panel3, "Panel1");
+    Panel1->setFrameStyle(QFrame::NoFrame);
+    Panel1->setFixedWidth(260);
+    QFont large(QStringLiteral("Times New Roman"));
+    large.setPixelSize(19);
+    Button1 = button(*Panel1, "Button1", "&Close", {164, 7, 80, 60}, Toolkit::Glyph::Door);
+    printButton = button(*Panel1, "printButton", "&Print", {76, 7, 80, 60}, Toolkit::Glyph::Print);
+    for (QWidget *b : {Button1, printButton})
+        b->setFont(large);
+
+    StatusBar1 = create<Toolkit::StatusBar>(form, "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    statusPanel0 = new QLabel(StatusBar1);
+    statusPanel0->setFixedWidth(150);
+    statusPanel1 = new QLabel(StatusBar1);
+    statusPanel1->setFixedWidth(100);
+    StatusBar1->addWidget(statusPanel0);
+    StatusBar1->addWidget(statusPanel1);
+
+    GmPreview1 = new Toolkit::GmPreview(form.services().messages, &form);
+    GmPreview1->setObjectName(QStringLiteral("GmPreview1"));
+    GmPreview1->setMargins(12.7, 12.7, 12.7, 12.7);
+
+    // Panel1 keeps to the right end of the top strip.
+    auto *strip = new QHBoxLayout(Panel3);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->addStretch(1);
+    strip->addWidget(Panel1);
+    auto *layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel3);
+    layout->addWidget(GmPreview1, 1);
+    layout->addWidget(StatusBar1);
+
+    // Tab order of the top strip: the page range first.
+    QWidget *order[] = {fromPage, toPage, uFirst, uPrevious, uNext, uLast,
+                        zoomIn, zoomOut, printer, Button1, printButton};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+} // namespace Print

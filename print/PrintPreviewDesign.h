@@ -1,0 +1,43 @@
+#pragma once
+
+#include "toolkit/Controls.h"
+#include "toolkit/GmPreview.h"
+
+class QLabel;
+
+namespace Captions {
+class TLForm;
+}
+
+namespace Print {
+
+/// The print preview window's components in design order: the top strip
+/// with navigation, zoom, printer and page range, the Print and Close
+/// buttons at its right end, the status bar and the preview.
+struct PrintPreviewDesign
+{
+    explicit PrintPreviewDesign(Captions::TLForm &form);
+
+    Toolkit::Panel *Panel3;
+    Toolkit::Label *Label11;
+    Toolkit::Label *Label1;
+    Toolkit::Label *Label2;
+    Toolkit::BitmapButton *zoomOut;
+    Toolkit::BitmapButton *zoomIn;
+    Toolkit::BitmapButton *uFirst;
+    Toolkit::BitmapButton *uPrevious;
+    Toolkit::BitmapButton *uNext;
+    Toolkit::BitmapButton *uLast;
+    Toolkit::ComboBox *printer;
+    Toolkit::Edit *fromPage;
+    Toolkit::Edit *toPage;
+    Toolkit::Panel *Panel1;
+    Toolkit::BitmapButton *Button1;
+    Toolkit::BitmapButton *printButton;
+    Toolkit::StatusBar *StatusBar1;
+    QLabel *statusPanel0; ///< "Total Page: n", 150 px
+    QLabel *statusPanel1; ///< "Page: n", 100 px
+    Toolkit::GmPreview *GmPreview1;
+};
+
+} // namespace Print

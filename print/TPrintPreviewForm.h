@@ -1,0 +1,42 @@
+#pragma once
+
+#include "captions/TLForm.h"
+#include "print/PrintPreviewDesign.h"
+
+namespace Print {
+
+/// The print preview window: pages through and zooms the preview, picks a
+/// printer and a page range, prints. Built for one Print command.
+class TPrintPreviewForm : public Captions::Designed<PrintPreviewDesign>
+{
+    Q_OBJECT
+public:
+    /// Clears the preview, sets 5 mm margins and lists the printers, the
+    /// application's current one preselected.
+    /// @throws Toolkit::UserError "There is no default printer currently selected"
+    TPrintPreviewForm(Toolkit::Services &services, QWidget *owner);
+
+    Toolkit::GmPreview &preview() { return *m_ui.GmPreview1; }
+
+    void FormShow();
+    void uFirstClick();
+    void uPreviousClick();
+    void uNextClick();
+    void uLastClick();
+    void zoomInClick();
+    void zoomOutClick();
+    /// Enter in fromPage: goes to that page. Returns true when the key was
+    /// consumed.
+    bool fromPageKeyPress(int key);
+    void printButtonClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showCurrentPage();
+    void enableNavigation();
+};
+
+} // namespace Print

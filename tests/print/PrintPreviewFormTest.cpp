@@ -1,0 +1,182 @@
+#include "print/TPrintPreviewForm.h"
+
+#include "app/TBarCodeForm.h"
+#include "tests/common/FakeServices.h"
+#include "tests/common/TempDir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+using Print::TPrintPreviewForm;
+
+namespace {
+
+std::string fileText(const std::string &fileName)
+{
+    const std::vector<unsigned char> bytes = TestSupport::readFileBytes(fileName);
+    return {bytes.begin(), bytes.end()};
+}
+
+class PrintPreviewFormTest : public testing::Test
+{
+protected:
+    PrintPreviewFormTest()
+    {
+        fakes.printers.names = {"first", "second", "third"};
+        fakes.printers.defaultIndex = 0;
+        fakes.printers.folder = QString::fromStdString(dir.path().string());
+    }
+
+    std::unique_ptr<TPrintPreviewForm> open()
+    {
+        auto form = std::make_unique<TPrintPreviewForm>(fakes.services, nullptr);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return form;
+    }
+    template <class T = QWidget>
+    static T *component(QWidget &form, const char *name)
+    {
+        return form.findChild<T *>(QString::fromLatin1(name));
+    }
+    static void enter(QWidget &form, const char *text)
+    {
+        auto *from = component<QLineEdit>(form, "fromPage");
+        from->setText(text);
+        QTest::keyClick(from, Qt::Key_Return);
+    }
+
+    TestSupport::TempDir dir;
+    TestSupport::FakeServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
+};
+
+} // namespace
+
+TEST_F(PrintPreviewFormTest, OpensOnPageOneWithNavigationDisabled)
+{
+    auto form = open();
+    for (const char *name : {"uFirst", "uPrevious", "uNext", "uLast"})
+        EXPECT_FALSE(component(*form, name)->isEnabled()) << name;
+    const QList<QLabel *> panels =
+        component(*form, "StatusBar1")->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panels.size(), 2);
+    EXPECT_EQ(panels[0]->text(), "Total Page: 1");
+    EXPECT_EQ(panels[1]->text(), "Page: 1");
+    EXPECT_EQ(component<QLineEdit>(*form, "toPage")->text(), "1");
+    EXPECT_EQ(QApplication::focusWidget(), component(*form, "fromPage"));
+    auto *printers = component<QComboBox>(*form, "printer");
+    ASSERT_EQ(printers->count(), 4);
+    EXPECT_EQ(printers->itemText(0), "Default Printer");
+    EXPECT_EQ(printers->currentIndex(), 1);
+}
+
+TEST_F(PrintPreviewFormTest, EnterInFromPageChecksThePage)
+{
+    auto form = open();
+    enter(*form, "0");
+    enter(*form, "2");
+    enter(*form, "x");
+    EXPECT_EQ(fakes.messages.messages, QStringList({"Page cannot be negative.", "Page exceeded."}));
+    auto *from = component<QLineEdit>(*form, "fromPage");
+    EXPECT_EQ(from->text(), "x"); // Enter inserted nothing
+    enter(*form, "1");
+    EXPECT_EQ(from->selectedText(), "1");
+    EXPECT_EQ(fakes.messages.messages.size(), 2);
+}
+
+TEST_F(PrintPreviewFormTest, ZoomButtonsStopAtTenAndFourHundred)
+{
+    auto form = open();
+    for (int i = 0; i < 10; ++i)
+        component<QAbstractButton>(*form, "zoomOut")->click();
+    EXPECT_EQ(form->preview().zoom(), 10);
+    for (int i = 0; i < 50; ++i)
+        component<QAbstractButton>(*form, "zoomIn")->click();
+    EXPECT_EQ(form->preview().zoom(), 400);
+}
+
+TEST_F(PrintPreviewFormTest, PrintWithABadRangeShowsTheErrorAndPrintsNothing)
+{
+    auto form = open();
+    component<QLineEdit>(*form, "toPage")->setText("x");
+    component<QAbstractButton>(*form, "printButton")->click();
+    EXPECT_EQ(fakes.messages.errors, QStringList("'x' is not a valid integer value."));
+    EXPECT_TRUE(fakes.printers.jobs.isEmpty());
+}
+
+TEST_F(PrintPreviewFormTest, ChosenPrinterStaysCurrentForTheRun)
+{
+    {
+        auto form = open();
+        component<QComboBox>(*form, "printer")->setCurrentIndex(2);
+        component<QAbstractButton>(*form, "printButton")->click();
+        EXPECT_TRUE(form->isVisible()); // the window stays open
+    }
+    auto form = open();
+    auto *printers = component<QComboBox>(*form, "printer");
+    EXPECT_EQ(printers->currentIndex(), 2);
+    printers->setCurrentIndex(0); // "Default Printer" now means "second"
+    component<QAbstractButton>(*form, "printButton")->click();
+    EXPECT_EQ(fakes.printers.jobs, QStringList({"second", "second"}));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("job2.pdf")));
+}
+
+TEST_F(PrintPreviewFormTest, NoPrinterMeansNoWindow)
+{
+    fakes.printers.names.clear();
+    try {
+        TPrintPreviewForm form(fakes.services, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const Toolkit::UserError &error) {
+        EXPECT_STREQ(error.what(), "There is no default printer currently selected");
+    }
+}
+
+TEST_F(PrintPreviewFormTest, MainWindowPrintShowsThePreviewAndStoresTheCaptions)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    {
+        App::TBarCodeForm main(fakes.services);
+        QImage drawnAt;
+        fakes.onModal = [&](QWidget &window) {
+            auto &preview = static_cast<TPrintPreviewForm &>(window).preview();
+            QImage page(840, 1188, QImage::Format_RGB888);
+            QPainter painter(&page);
+            preview.paintPage(painter, QRectF(0, 0, 840, 1188), 1, false);
+            drawnAt = page;
+        };
+        main.findChild<QAbstractButton *>("printButton")->click();
+        EXPECT_EQ(fakes.modalRuns, 1);
+        // The symbol's finder pattern starts 100 mm (400 pixels) from the corner.
+        EXPECT_LT(qGray(drawnAt.pixel(402, 402)), 64);
+        EXPECT_GT(qGray(drawnAt.pixel(397, 397)), 192);
+        EXPECT_TRUE(fakes.messages.errors.isEmpty());
+    }
+    std::filesystem::current_path(previous);
+    const std::string text = fileText(dir.file("orvane-qr.INI"));
+    EXPECT_EQ(text.substr(0, text.find("\n\n")),
+              "[PrintPreviewForm]\n"
+              "Caption=Print Form\n"
+              "Label11=Printer:\n"
+              "Label1=Print Page From:\n"
+              "Label2=To\n"
+              "zoomOut=Zoon out\n"
+              "zoomIn=Zoon In\n"
+              "uFirst=&First\n"
+              "uPrevious=Pre&v\n"
+              "uNext=&Next\n"
+              "uLast=&Last\n"
+              "Button1=&Close\n"
+              "printButton=&Print");
+}

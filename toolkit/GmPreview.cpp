@@ -1,0 +1,189 @@
+#include "toolkit/GmPreview.h"
+
+#include "toolkit/MessageService.h"
+
+#include <QPainter>
+#include <QPageLayout>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace Toolkit {
+
+namespace {
+
+constexpr qreal MmPerInch = 25.4;
+constexpr qreal PicturePixelsPerInch = 96;
+constexpr qreal FooterFontPixels = 13; // at 96 pixels per inch
+
+// The sheet of paper at the current zoom, drawn on a dark background.
+class PageCanvas : public QWidget
+{
+public:
+    explicit PageCanvas(const GmPreview &preview, QWidget *parent)
+        : QWidget(parent)
+        , m_preview(preview)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(128, 128, 128));
+        const QRectF paper = rect().adjusted(10, 10, -10, -10);
+        painter.fillRect(paper.translated(3, 3), QColor(60, 60, 60));
+        m_preview.paintPage(painter, paper, m_preview.currentPage(), true);
+    }
+
+private:
+    const GmPreview &m_preview;
+};
+
+} // namespace
+
+GmPreview::GmPreview(MessageService &messages, QWidget *parent)
+    : QScrollArea(parent)
+    , m_messages(messages)
+    , m_pages(1)
+{
+    setAlignment(Qt::AlignCenter);
+    setBackgroundRole(QPalette::Dark);
+    setWidget(new PageCanvas(*this, this));
+    updateCanvas();
+}
+
+void GmPreview::clear()
+{
+    m_pages.assign(1, Page());
+    m_current = 1;
+    updateCanvas();
+}
+
+void GmPreview::setMargins(qreal leftMm, qreal topMm, qreal rightMm, qreal bottomMm)
+{
+    m_margins = QMarginsF(leftMm, topMm, rightMm, bottomMm);
+    updateCanvas();
+}
+
+QRectF GmPreview::marginRectMm() const
+{
+    return QRectF(QPointF(0, 0), PaperMm).marginsRemoved(m_margins);
+}
+
+void GmPreview::drawGraphic(const QImage &picture, qreal xMm, qreal yMm, qreal scale)
+{
+    if (picture.isNull())
+        return;
+    m_pages[std::size_t(m_current - 1)].push_back({picture, QPointF(xMm, yMm), scale});
+    updateCanvas();
+}
+
+void GmPreview::setCurrentPage(int page)
+{
+    m_current = std::clamp(page, 1, pageCount());
+    updateCanvas();
+}
+
+void GmPreview::setZoom(int percent)
+{
+    m_zoom = std::clamp(percent, MinZoom, MaxZoom);
+    updateCanvas();
+}
+
+QString GmPreview::footerText(int page) const
+{
+    return QStringLiteral("Page {PAGE} of  {NUMPAGES}")
+        .replace(QStringLiteral("{PAGE}"), QString::number(page))
+        .replace(QStringLiteral("{NUMPAGES}"), QString::number(pageCount()));
+}
+
+void GmPreview::paintPage(QPainter &painter, const QRectF &paper, int page, bool guides) const
+{
+    painter.save();
+    painter.fillRect(paper, Qt::white);
+    // Millimetres from the paper's top-left corner from here on.
+    painter.translate(paper.topLeft());
+    painter.scale(paper.width() / PaperMm.width(), paper.height() / PaperMm.height());
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+
+    if (guides) {
+        QPen guide(QColor(192, 192, 192), 0, Qt::DotLine); // silver, cosmetic
+        painter.setPen(guide);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(marginRectMm());
+    }
+    if (page >= 1 && page <= pageCount()) {
+        for (const Graphic &g : m_pages[std::size_t(page - 1)]) {
+            const QSizeF sizeMm = QSizeF(g.picture.size()) * (MmPerInch / PicturePixelsPerInch)
+                                  * g.scale;
+            painter.drawImage(QRectF(g.positionMm, sizeMm), g.picture);
+        }
+    }
+    // The footer: centred in the bottom margin, Arial 13 px, no rule line.
+    QFont footer(QStringLiteral("Arial"));
+    footer.setPixelSize(100);
+    painter.setPen(Qt::black);
+    painter.setFont(footer);
+    const qreal footerMm = FooterFontPixels / PicturePixelsPerInch * MmPerInch;
+    painter.save();
+    painter.scale(footerMm / 100, footerMm / 100);
+    const QRectF bottom(0, marginRectMm().bottom(), PaperMm.width(), m_margins.bottom());
+    const qreal k = 100 / footerMm;
+    painter.drawText(QRectF(bottom.x() * k, bottom.y() * k, bottom.width() * k, bottom.height() * k),
+                     Qt::AlignCenter, footerText(page));
+    painter.restore();
+    painter.restore();
+}
+
+int GmPreview::print(QPrinter *printer, int from, int to)
+{
+    if (!printer || !printer->isValid()) {
+        m_messages.showMessage(QStringLiteral("Unable to print... No Printer available."));
+        return 0;
+    }
+    printer->setDocName(QStringLiteral("<document>"));
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                       QMarginsF(0, 0, 0, 0)));
+    printer->setFullPage(true);
+    printer->setColorMode(QPrinter::Color);
+    printer->setCollateCopies(false);
+    printer->setDuplex(QPrinter::DuplexNone);
+
+    std::vector<int> pages;
+    const int step = from <= to ? 1 : -1;
+    for (int page = from;; page += step) {
+        if (page >= 1 && page <= pageCount())
+            pages.push_back(page);
+        if (page == to)
+            break;
+    }
+    if (pages.empty())
+        return 0;
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        m_messages.showMessage(QStringLiteral("Unable to print... No Printer available."));
+        return 0;
+    }
+    const QRectF paper = printer->pageLayout().fullRectPixels(printer->resolution());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            printer->newPage();
+        paintPage(painter, paper, pages[i], false);
+    }
+    painter.end();
+    return int(pages.size());
+}
+
+void GmPreview::updateCanvas()
+{
+    if (!widget())
+        return;
+    const qreal pixelsPerMm = logicalDpiX() / MmPerInch * m_zoom / 100.0;
+    widget()->resize(int(PaperMm.width() * pixelsPerMm) + 20,
+                     int(PaperMm.height() * pixelsPerMm) + 20);
+    widget()->update();
+}
+
+} // namespace Toolkit
