@@ -47,12 +47,12 @@ std::u16string editorText(const QPlainTextEdit &editor)
 TBarCodeForm::TBarCodeForm(Toolkit::Services &services)
     : Designed(QStringLiteral("BarCodeForm"), services)
 {
-    connectCommand(m_ui.previewButton, &TBarCodeForm::previewButtonClick);
-    connectCommand(m_ui.saveButton, &TBarCodeForm::saveButtonClick);
-    connectCommand(m_ui.copyButton, &TBarCodeForm::copyButtonClick);
-    connectCommand(m_ui.helpButton, &TBarCodeForm::helpButtonClick);
-    connectCommand(m_ui.printButton, &TBarCodeForm::printButtonClick);
-    connectCommand(m_ui.exitButton, &TBarCodeForm::exitButtonClick);
+    connectCommand(m_ui.previewButton, [this] { previewButtonClick(); });
+    connectCommand(m_ui.saveButton, [this] { saveButtonClick(); });
+    connectCommand(m_ui.copyButton, [this] { copyButtonClick(); });
+    connectCommand(m_ui.helpButton, [this] { helpButtonClick(); });
+    connectCommand(m_ui.printButton, [this] { printButtonClick(); });
+    connectCommand(m_ui.exitButton, [this] { exitButtonClick(); });
 
     loadSettings(m_settings, *m_ui.scale);
     try {
@@ -61,11 +61,6 @@ TBarCodeForm::TBarCodeForm(Toolkit::Services &services)
         // No symbol for the saved settings: say so and open without one.
         services.messages.showError(QString::fromUtf8(failure.what()));
     }
-}
-
-void TBarCodeForm::connectCommand(QAbstractButton *button, void (TBarCodeForm::*handler)())
-{
-    connect(button, &QAbstractButton::clicked, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
 }
 
 void TBarCodeForm::showPicture()

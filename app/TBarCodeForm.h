@@ -51,7 +51,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void connectCommand(QAbstractButton *button, void (TBarCodeForm::*handler)());
     void showPicture();
 
     SettingsRecord m_settings;

@@ -2,6 +2,8 @@
 
 #include "toolkit/MessageService.h"
 
+#include <QAbstractButton>
+
 namespace Captions {
 
 TLForm::TLForm(const QString &name, Toolkit::Services &services, QWidget *parent)
@@ -20,6 +22,12 @@ void TLForm::runCommand(const std::function<void()> &command)
     } catch (const std::exception &error) {
         m_services.messages.showError(QString::fromUtf8(error.what()));
     }
+}
+
+void TLForm::connectCommand(QAbstractButton *button, std::function<void()> command)
+{
+    connect(button, &QAbstractButton::clicked, this,
+            [this, command = std::move(command)] { runCommand(command); });
 }
 
 TLForm::~TLForm()

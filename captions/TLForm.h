@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QAbstractButton;
+
 #include <functional>
 
 namespace Captions {
@@ -30,6 +32,9 @@ public:
     /// Runs a command of the window. An error it raises is shown by the
     /// application's error display and goes no further: the window goes on.
     void runCommand(const std::function<void()> &command);
+
+    /// Makes a click on `button` run `command` through runCommand.
+    void connectCommand(QAbstractButton *button, std::function<void()> command);
 
 private:
     template <class Design>

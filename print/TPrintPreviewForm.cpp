@@ -20,17 +20,13 @@ TPrintPreviewForm::TPrintPreviewForm(Toolkit::Services &services, QWidget *owner
     m_ui.printer->insertItem(0, QStringLiteral("Default Printer"));
     m_ui.printer->setCurrentIndex(current + 1);
 
-    const auto command = [this](QAbstractButton *button, void (TPrintPreviewForm::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
-    };
-    command(m_ui.uFirst, &TPrintPreviewForm::uFirstClick);
-    command(m_ui.uPrevious, &TPrintPreviewForm::uPreviousClick);
-    command(m_ui.uNext, &TPrintPreviewForm::uNextClick);
-    command(m_ui.uLast, &TPrintPreviewForm::uLastClick);
-    command(m_ui.zoomIn, &TPrintPreviewForm::zoomInClick);
-    command(m_ui.zoomOut, &TPrintPreviewForm::zoomOutClick);
-    command(m_ui.printButton, &TPrintPreviewForm::printButtonClick);
+    connectCommand(m_ui.uFirst, [this] { uFirstClick(); });
+    connectCommand(m_ui.uPrevious, [this] { uPreviousClick(); });
+    connectCommand(m_ui.uNext, [this] { uNextClick(); });
+    connectCommand(m_ui.uLast, [this] { uLastClick(); });
+    connectCommand(m_ui.zoomIn, [this] { zoomInClick(); });
+    connectCommand(m_ui.zoomOut, [this] { zoomOutClick(); });
+    connectCommand(m_ui.printButton, [this] { printButtonClick(); });
     connect(m_ui.Button1, &QAbstractButton::clicked, this, &QWidget::close);
     m_ui.fromPage->installEventFilter(this);
 }
