@@ -6,6 +6,8 @@
 #include <QBoxLayout>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace Print {
 
 namespace {
@@ -54,8 +56,10 @@ PrintPreviewDesign::PrintPreviewDesign(Captions::TLForm &form)
     Panel3->setFixedHeight(73);
     Label11 = label(*Panel3, "Label11", "Printer:", {15, 41});
     Label1 = label(*Panel3, "Label1", "Print Page From:", {333, 42});
-    Label1->setFixedWidth(102);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // 102 px wide, ending just before fromPage; a wider caption grows leftwards.
+    const int labelWidth = std::max(102, Label1->width());
+    Label1->setGeometry(435 - labelWidth, 42, labelWidth, Label1->height());
     Label2 = label(*Panel3, "Label2", "To", {479, 42});
     Label2->setFixedWidth(17);
     zoomOut = button(*Panel3, "zoomOut", "Zoon out", {444, 6, 85, 30}, Toolkit::Glyph::ZoomOut);

@@ -45,7 +45,7 @@ Outcome run(const TempDir &dir, const std::vector<std::string> &args, const std:
     std::string command = "cd ";
     command.append(quoted(dir.path().string())).append(" && ").append(quoted(ORVANE_QR_MAKE));
     for (const std::string &arg : args)
-        command += " " + quoted(arg);
+        command.append(" ").append(quoted(arg));
     command += " < .in > .out 2> .err";
     const int status = std::system(command.c_str());
     Outcome outcome;

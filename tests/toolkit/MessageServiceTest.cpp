@@ -1,6 +1,7 @@
 #include "toolkit/MessageService.h"
 
 #include "tests/common/RecordingMessages.h"
+#include "toolkit/QtMessageService.h"
 
 #include <gtest/gtest.h>
 
@@ -23,4 +24,14 @@ TEST(MessageServiceTest, TitleIsTheExecutableNameWithLaterLettersLowerCase)
     EXPECT_EQ(Toolkit::MessageService::applicationTitle(), "toolkit_tests");
     EXPECT_EQ(messages.titles, QStringList({"toolkit_tests", "toolkit_tests"}));
     EXPECT_EQ(messages.messages, QStringList({"m"}));
+}
+
+TEST(MessageServiceTest, AfterTheLoopErrorsGoToStandardError)
+{
+    Toolkit::QtMessageService messages;
+    messages.reportToStandardError();
+    testing::internal::CaptureStderr();
+    messages.showError("Unable to write to /x/orvane-qr.INI");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "toolkit_tests: Unable to write to /x/orvane-qr.INI.\n");
 }
