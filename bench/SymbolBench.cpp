@@ -1,7 +1,8 @@
 // Costs of the preview pipeline and of its parts, for versions 1, 10 and 40
 // at scales 1, 8 and 32. Run: build/bench/symbol_bench
-// Encode + Bitmap-minus-Encode (painting) + JpegEncode + JpegDecode is the
-// sum the whole Pipeline is measured against.
+// Encode + Paint + JpegEncode + JpegDecode is the sum the whole Pipeline is
+// measured against; Bitmap is the whole BMP raster of writeSymbolBitmap
+// (encoding, one allocation, painting).
 
 #include "symbol/BmpHeader.h"
 #include "symbol/JpegCodec.h"
@@ -47,6 +48,18 @@ void Encode(benchmark::State &state)
     }
 }
 
+// The pipeline's painting: every module row once into a row buffer.
+void Paint(benchmark::State &state)
+{
+    const Symbol::SymbolRaster raster(textFor(int(state.range(0))).c_str(), int(state.range(1)));
+    std::vector<std::uint8_t> row(raster.rowBytes());
+    for (auto _ : state) {
+        for (int y = 0; y < raster.modules(); ++y)
+            raster.paintModuleRow(y, row.data());
+        benchmark::DoNotOptimize(row.data());
+    }
+}
+
 void Bitmap(benchmark::State &state)
 {
     const std::string text = textFor(int(state.range(0)));
@@ -89,6 +102,7 @@ void Pipeline(benchmark::State &state)
 } // namespace
 
 BENCHMARK(Encode)->Apply(args);
+BENCHMARK(Paint)->Apply(args);
 BENCHMARK(Bitmap)->Apply(args);
 BENCHMARK(JpegEncode)->Apply(args);
 BENCHMARK(JpegDecode)->Apply(args);

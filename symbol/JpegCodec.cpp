@@ -47,40 +47,6 @@ Toolkit::UserError jpegError(const ErrorManager &manager)
     return Toolkit::UserError(std::string("JPEG error: ") + manager.message);
 }
 
-bool compress(jpeg_compress_struct &cinfo, ErrorManager &manager, const PixelRows &rows,
-              std::uint8_t *scratch, unsigned char **out, unsigned long *outSize)
-{
-    if (setjmp(manager.jump))
-        return false;
-    jpeg_mem_dest(&cinfo, out, outSize);
-    cinfo.image_width = static_cast<JDIMENSION>(rows.width);
-    cinfo.image_height = static_cast<JDIMENSION>(rows.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    cinfo.dct_method = JDCT_FLOAT;
-    jpeg_start_compress(&cinfo, TRUE);
-    const std::uint8_t *source = rows.first;
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row;
-        if (rows.order == PixelRows::Order::Rgb) {
-            row = const_cast<JSAMPROW>(source);
-        } else {
-            for (int x = 0; x < rows.width; ++x) {
-                scratch[3 * x] = source[3 * x + 2];
-                scratch[3 * x + 1] = source[3 * x + 1];
-                scratch[3 * x + 2] = source[3 * x];
-            }
-            row = scratch;
-        }
-        jpeg_write_scanlines(&cinfo, &row, 1);
-        source += rows.stride;
-    }
-    jpeg_finish_compress(&cinfo);
-    return true;
-}
-
 bool decompress(jpeg_decompress_struct &cinfo, ErrorManager &manager, const std::uint8_t *data,
                 std::size_t size, RgbImage &image)
 {
@@ -105,23 +71,83 @@ bool decompress(jpeg_decompress_struct &cinfo, ErrorManager &manager, const std:
 
 } // namespace
 
-std::vector<std::uint8_t> encodeJpeg(const PixelRows &rows)
+// Every call into libjpeg returns here through the error manager's jump: the
+// functions below hold nothing that needs destroying when they set it.
+struct JpegEncoder::State
 {
     ErrorManager manager;
     jpeg_compress_struct cinfo;
-    installErrorManager(manager, reinterpret_cast<j_common_ptr>(&cinfo));
-    jpeg_create_compress(&cinfo);
-    std::unique_ptr<jpeg_compress_struct, decltype(&jpeg_destroy_compress)> owner(
-        &cinfo, &jpeg_destroy_compress);
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
-    std::vector<std::uint8_t> scratch(rows.order == PixelRows::Order::Bgr
-                                          ? std::size_t(rows.width) * 3 : 0);
-    const bool ok = compress(cinfo, manager, rows, scratch.data(), &buffer, &size);
-    std::unique_ptr<unsigned char, decltype(&std::free)> bufferOwner(buffer, &std::free);
-    if (!ok)
-        throw jpegError(manager);
-    return {buffer, buffer + size};
+    PixelRows::Order order;
+    std::vector<std::uint8_t> scratch;
+    bool created = false;
+
+    ~State()
+    {
+        if (created)
+            jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+    }
+};
+
+JpegEncoder::JpegEncoder(int width, int height, PixelRows::Order order)
+    : m_state(std::make_unique<State>())
+{
+    State &s = *m_state;
+    s.order = order;
+    if (order == PixelRows::Order::Bgr)
+        s.scratch.resize(std::size_t(width) * 3);
+    installErrorManager(s.manager, reinterpret_cast<j_common_ptr>(&s.cinfo));
+    if (setjmp(s.manager.jump))
+        throw jpegError(s.manager);
+    jpeg_create_compress(&s.cinfo);
+    s.created = true;
+    jpeg_mem_dest(&s.cinfo, &s.buffer, &s.size);
+    s.cinfo.image_width = static_cast<JDIMENSION>(width);
+    s.cinfo.image_height = static_cast<JDIMENSION>(height);
+    s.cinfo.input_components = 3;
+    s.cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&s.cinfo);
+    jpeg_set_quality(&s.cinfo, 90, TRUE);
+    s.cinfo.dct_method = JDCT_FLOAT;
+    jpeg_start_compress(&s.cinfo, TRUE);
+}
+
+JpegEncoder::~JpegEncoder() = default;
+
+void JpegEncoder::writeRow(const std::uint8_t *row)
+{
+    State &s = *m_state;
+    JSAMPROW sample = const_cast<JSAMPROW>(row);
+    if (s.order == PixelRows::Order::Bgr) {
+        for (std::size_t i = 0; i < s.scratch.size(); i += 3) {
+            s.scratch[i] = row[i + 2];
+            s.scratch[i + 1] = row[i + 1];
+            s.scratch[i + 2] = row[i];
+        }
+        sample = s.scratch.data();
+    }
+    if (setjmp(s.manager.jump))
+        throw jpegError(s.manager);
+    jpeg_write_scanlines(&s.cinfo, &sample, 1);
+}
+
+std::vector<std::uint8_t> JpegEncoder::finish()
+{
+    State &s = *m_state;
+    if (setjmp(s.manager.jump))
+        throw jpegError(s.manager);
+    jpeg_finish_compress(&s.cinfo);
+    return {s.buffer, s.buffer + s.size};
+}
+
+std::vector<std::uint8_t> encodeJpeg(const PixelRows &rows)
+{
+    JpegEncoder encoder(rows.width, rows.height, rows.order);
+    for (int y = 0; y < rows.height; ++y)
+        encoder.writeRow(rows.first + y * rows.stride);
+    return encoder.finish();
 }
 
 RgbImage decodeJpeg(const std::uint8_t *data, std::size_t size)

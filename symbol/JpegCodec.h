@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Symbol {
@@ -26,10 +27,34 @@ struct PixelRows
     }
 };
 
-/// Compresses the pixels, taken as 24-bit RGB, to a baseline colour JFIF
-/// file: quality 90 with baseline quantisation tables, the floating-point
-/// DCT, the library's defaults otherwise (2x2 chroma subsampling, standard
-/// Huffman tables, density unit 0 with densities 1 and 1).
+/// Compresses pixel rows given one at a time, top row first, taken as 24-bit
+/// RGB, to a baseline colour JFIF file in memory: quality 90 with baseline
+/// quantisation tables, the floating-point DCT, the library's defaults
+/// otherwise (2x2 chroma subsampling, standard Huffman tables, density unit 0
+/// with densities 1 and 1).
+class JpegEncoder
+{
+public:
+    /// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+    JpegEncoder(int width, int height, PixelRows::Order order);
+    ~JpegEncoder();
+    JpegEncoder(const JpegEncoder &) = delete;
+    JpegEncoder &operator=(const JpegEncoder &) = delete;
+
+    /// Adds the next row: `width` pixels of three bytes in the given order.
+    /// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+    void writeRow(const std::uint8_t *row);
+
+    /// Ends the file once every row has been written and returns it.
+    /// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+    std::vector<std::uint8_t> finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+/// All rows through a JpegEncoder.
 /// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
 std::vector<std::uint8_t> encodeJpeg(const PixelRows &rows);
 

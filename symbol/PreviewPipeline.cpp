@@ -1,8 +1,7 @@
 #include "symbol/PreviewPipeline.h"
 
-#include "symbol/BmpHeader.h"
 #include "symbol/JpegCodec.h"
-#include "symbol/SymbolBitmap.h"
+#include "symbol/SymbolRaster.h"
 #include "symbol/Utf16ToUtf8.h"
 #include "toolkit/StrToInt.h"
 
@@ -10,18 +9,19 @@ namespace Symbol {
 
 SymbolStatus makePreviewImage(const char *utf8Text, int scale, RgbImage &picture)
 {
-    std::vector<std::uint8_t> jpeg;
-    {
-        const SymbolBitmap bitmap = makeSymbolBitmap(utf8Text, scale);
-        if (bitmap.status != SymbolStatus::Ok)
-            return bitmap.status;
-        // The raster goes to the compressor straight from the BMP bytes: top
-        // row first, blue-green-red, rows padded to four bytes.
-        const PixelRows rows{bitmap.side, bitmap.side, bitmap.bytes.data() + BmpHeaderSize,
-                             static_cast<std::ptrdiff_t>(bmpRowBytes(bitmap.side)),
-                             PixelRows::Order::Bgr};
-        jpeg = encodeJpeg(rows);
-    } // the raster is released before the decoded picture is allocated
+    const SymbolRaster raster(utf8Text, scale);
+    if (raster.status() != SymbolStatus::Ok)
+        return raster.status();
+    // The raster goes to the compressor row by row, as the BMP file would
+    // hold it (blue-green-red), without being kept whole in memory.
+    std::vector<std::uint8_t> row(raster.rowBytes());
+    JpegEncoder encoder(raster.side(), raster.side(), PixelRows::Order::Bgr);
+    for (int y = 0; y < raster.modules(); ++y) {
+        raster.paintModuleRow(y, row.data());
+        for (int i = 0; i < scale; ++i)
+            encoder.writeRow(row.data());
+    }
+    const std::vector<std::uint8_t> jpeg = encoder.finish();
     picture = decodeJpeg(jpeg.data(), jpeg.size());
     return SymbolStatus::Ok;
 }

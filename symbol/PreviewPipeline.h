@@ -7,9 +7,11 @@
 
 namespace Symbol {
 
-/// Makes the preview image of a NUL-terminated UTF-8 text: the symbol raster
-/// of makeSymbolBitmap after one trip through JPEG compression at quality 90
-/// and back (see encodeJpeg and decodeJpeg). Everything happens in memory.
+/// Makes the preview image of a NUL-terminated UTF-8 text: the SymbolRaster
+/// (the pixels of makeSymbolBitmap) after one trip through JPEG compression at
+/// quality 90 and back (see JpegEncoder and decodeJpeg). Everything happens in
+/// memory; the raster is streamed to the compressor row by row, so the decoded
+/// picture is the only full-size buffer.
 /// On success `picture` is replaced; on any failure it is left as it was.
 /// @return the encoder's verdict; the picture changes only with Ok.
 /// @throws Toolkit::UserError when libjpeg fails

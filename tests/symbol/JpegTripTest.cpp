@@ -1,7 +1,9 @@
 // The preview's JPEG trip, computed here with libjpeg itself and the settings
 // written out, against the pipeline's result.
 
+#include "symbol/JpegCodec.h"
 #include "symbol/PreviewPipeline.h"
+#include "toolkit/UserError.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -97,4 +99,17 @@ TEST(JpegTripTest, PreviewPixelsEqualAQualityNinetyFloatDctTrip)
             grey = grey || (v != 0 && v != 255);
         EXPECT_EQ(grey, c.artefacts);
     }
+}
+
+TEST(JpegTripTest, LibraryErrorsBecomeExceptions)
+{
+    const std::uint8_t notJpeg[] = {'B', 'M', 0, 0};
+    try {
+        Symbol::decodeJpeg(notJpeg, sizeof notJpeg);
+        ADD_FAILURE() << "no error";
+    } catch (const Toolkit::UserError &error) {
+        EXPECT_STREQ(error.what(), "JPEG error: Not a JPEG file: starts with 0x42 0x4d");
+    }
+    // An empty picture is refused when the compressor starts.
+    EXPECT_THROW(Symbol::JpegEncoder(0, 0, Symbol::PixelRows::Order::Rgb), Toolkit::UserError);
 }
