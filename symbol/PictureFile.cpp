@@ -74,6 +74,13 @@ void writeFileAtomically(const std::string &fileName, const std::vector<std::uin
     const mode_t mask = umask(0);
     umask(mask);
     bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    // Reserving the blocks first finds a full disk before anything is
+    // written, and spares the file system the delayed allocation that it
+    // would otherwise force when the file replaces the old one.
+    if (ok && !bytes.empty()) {
+        const int reserved = posix_fallocate(fd, 0, off_t(bytes.size()));
+        ok = reserved != ENOSPC && reserved != EFBIG;
+    }
     std::size_t written = 0;
     while (ok && written < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);

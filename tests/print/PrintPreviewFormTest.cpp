@@ -180,3 +180,29 @@ TEST_F(PrintPreviewFormTest, MainWindowPrintShowsThePreviewAndStoresTheCaptions)
               "Button1=&Close\n"
               "printButton=&Print");
 }
+
+TEST_F(PrintPreviewFormTest, WithoutAPreviewImageThePageStaysEmpty)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    TestSupport::writeFileBytes("Kivalo.cfg", {0, 0, 0, 0}); // scale 0: no symbol at start
+    {
+        App::TBarCodeForm main(fakes.services);
+        ASSERT_TRUE(main.previewImage().isNull());
+        bool empty = false;
+        fakes.onModal = [&](QWidget &window) {
+            auto &preview = static_cast<TPrintPreviewForm &>(window).preview();
+            QImage page(210, 297, QImage::Format_RGB888);
+            QPainter painter(&page);
+            preview.paintPage(painter, QRectF(0, 0, 210, 297), 1, false);
+            empty = true;
+            for (int y = 90; y < 200; ++y)
+                for (int x = 90; x < 200; ++x)
+                    empty = empty && page.pixelColor(x, y) == QColor(Qt::white);
+        };
+        main.findChild<QAbstractButton *>("printButton")->click();
+        EXPECT_EQ(fakes.modalRuns, 1);
+        EXPECT_TRUE(empty);
+    }
+    std::filesystem::current_path(previous);
+}
