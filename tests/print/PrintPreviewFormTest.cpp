@@ -26,6 +26,16 @@ std::string fileText(const std::string &fileName)
     return {bytes.begin(), bytes.end()};
 }
 
+// Page 1 of the shown print preview window, `pixelsPerMm` pixels a millimetre.
+QImage renderFirstPage(QWidget &window, int pixelsPerMm)
+{
+    auto &preview = static_cast<TPrintPreviewForm &>(window).preview();
+    QImage page(210 * pixelsPerMm, 297 * pixelsPerMm, QImage::Format_RGB888);
+    QPainter painter(&page);
+    preview.paintPage(painter, QRectF(QPointF(0, 0), page.size()), 1, false);
+    return page;
+}
+
 class PrintPreviewFormTest : public testing::Test
 {
 protected:
@@ -149,13 +159,7 @@ TEST_F(PrintPreviewFormTest, MainWindowPrintShowsThePreviewAndStoresTheCaptions)
     {
         App::TBarCodeForm main(fakes.services);
         QImage drawnAt;
-        fakes.onModal = [&](QWidget &window) {
-            auto &preview = static_cast<TPrintPreviewForm &>(window).preview();
-            QImage page(840, 1188, QImage::Format_RGB888);
-            QPainter painter(&page);
-            preview.paintPage(painter, QRectF(0, 0, 840, 1188), 1, false);
-            drawnAt = page;
-        };
+        fakes.onModal = [&](QWidget &window) { drawnAt = renderFirstPage(window, 4); };
         main.findChild<QAbstractButton *>("printButton")->click();
         EXPECT_EQ(fakes.modalRuns, 1);
         // The symbol's finder pattern starts 100 mm (400 pixels) from the corner.
@@ -191,10 +195,7 @@ TEST_F(PrintPreviewFormTest, WithoutAPreviewImageThePageStaysEmpty)
         ASSERT_TRUE(main.previewImage().isNull());
         bool empty = false;
         fakes.onModal = [&](QWidget &window) {
-            auto &preview = static_cast<TPrintPreviewForm &>(window).preview();
-            QImage page(210, 297, QImage::Format_RGB888);
-            QPainter painter(&page);
-            preview.paintPage(painter, QRectF(0, 0, 210, 297), 1, false);
+            const QImage page = renderFirstPage(window, 1);
             empty = true;
             for (int y = 90; y < 200; ++y)
                 for (int x = 90; x < 200; ++x)
