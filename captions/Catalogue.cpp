@@ -37,13 +37,18 @@ void forEachCaptioned(const TLForm &window, const std::function<void(QObject &)>
 
 } // namespace
 
-QString defaultCatalogPath()
+QString catalogPathFor(const QString &executablePath)
 {
-    const QFileInfo executable(QCoreApplication::applicationFilePath());
+    const QFileInfo executable(executablePath);
     const QString name = executable.fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot > 0 ? name.left(dot) : name;
     return executable.dir().filePath(stem + QStringLiteral(".INI"));
+}
+
+QString defaultCatalogPath()
+{
+    return catalogPathFor(QCoreApplication::applicationFilePath());
 }
 
 bool isKindOf(const QObject *component, std::string_view className)

@@ -10,8 +10,11 @@ namespace Captions {
 
 class TLForm;
 
-/// The caption catalogue of the running program: its executable's full path
-/// with the extension replaced by ".INI" (added when the name has none).
+/// The caption catalogue of an executable: its full path with the extension
+/// replaced by ".INI" (added when the name has none).
+QString catalogPathFor(const QString &executablePath);
+
+/// The caption catalogue of the running program.
 QString defaultCatalogPath();
 
 /// True when the component's class, or one of its ancestors, is named exactly

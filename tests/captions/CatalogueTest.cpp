@@ -193,6 +193,15 @@ TEST(IsKindOfTest, WalksTheAncestryFromTheClassItself)
 
 TEST(CataloguePathTest, ExtensionIsReplacedOrAdded)
 {
+    struct Case { const char *executable; const char *catalogue; };
+    const Case cases[] = {
+        {"/usr/bin/orvane-qr", "/usr/bin/orvane-qr.INI"},
+        {"/opt/orvane/Orvane.exe", "/opt/orvane/Orvane.INI"},
+        {"/opt/orvane.d/tool.v2.bin", "/opt/orvane.d/tool.v2.INI"},
+        {"/opt/.hidden", "/opt/.hidden.INI"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Captions::catalogPathFor(c.executable), c.catalogue);
     // The test executable "captions_tests" has no extension.
     EXPECT_EQ(Captions::defaultCatalogPath(),
               QCoreApplication::applicationDirPath() + "/captions_tests.INI");
