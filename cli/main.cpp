@@ -1,5 +1,6 @@
 // orvane-qr-make: makes a QR Code picture from text, for scripts and batch work.
 
+#include "symbol/AtomicFile.h"
 #include "symbol/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
 #include "symbol/SymbolBitmap.h"
@@ -94,10 +95,15 @@ void run(const Options &options)
     const std::string text = options.text ? *options.text : readStandardInput();
 
     if (options.symbol) {
-        Symbol::SymbolBitmap bitmap = Symbol::makeSymbolBitmap(text.c_str(), scale);
-        if (bitmap.status != Symbol::SymbolStatus::Ok)
-            throw Toolkit::UserError(Symbol::statusMessage(bitmap.status));
-        Symbol::writeFileAtomically(options.output, bitmap.bytes);
+        // Straight into the file, row by row: the picture is never held whole.
+        const Symbol::SymbolRaster raster(text.c_str(), scale);
+        if (raster.status() != Symbol::SymbolStatus::Ok)
+            throw Toolkit::UserError(Symbol::statusMessage(raster.status()));
+        Symbol::AtomicFile file(options.output, Symbol::symbolBitmapSize(raster));
+        Symbol::emitSymbolBitmap(raster, [&file](const std::uint8_t *data, std::size_t size) {
+            file.write(data, size);
+        });
+        file.commit();
         return;
     }
     Symbol::RgbImage picture;

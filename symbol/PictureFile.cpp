@@ -1,15 +1,9 @@
 #include "symbol/PictureFile.h"
 
+#include "symbol/AtomicFile.h"
 #include "symbol/BmpHeader.h"
 #include "symbol/JpegCodec.h"
 #include "toolkit/UserError.h"
-
-#include <cerrno>
-#include <cstdio>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Symbol {
 
@@ -62,39 +56,9 @@ void savePicture(const RgbImage &image, const std::string &fileName)
 
 void writeFileAtomically(const std::string &fileName, const std::vector<std::uint8_t> &bytes)
 {
-    const auto fail = [&fileName]() {
-        return Toolkit::UserError("Cannot create file " + fileName);
-    };
-    std::string tempName = fileName + ".XXXXXX";
-    const int fd = mkstemp(tempName.data());
-    if (fd < 0)
-        throw fail();
-    // mkstemp creates the file for its owner only; give it the permissions a
-    // plain create would.
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    // Reserving the blocks first finds a full disk before anything is
-    // written, and spares the file system the delayed allocation that it
-    // would otherwise force when the file replaces the old one.
-    if (ok && !bytes.empty()) {
-        const int reserved = posix_fallocate(fd, 0, off_t(bytes.size()));
-        ok = reserved != ENOSPC && reserved != EFBIG;
-    }
-    std::size_t written = 0;
-    while (ok && written < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            written += std::size_t(n);
-    }
-    ok = (close(fd) == 0) && ok;
-    if (!ok || std::rename(tempName.c_str(), fileName.c_str()) != 0) {
-        std::remove(tempName.c_str());
-        throw fail();
-    }
+    AtomicFile file(fileName, bytes.size());
+    file.write(bytes.data(), bytes.size());
+    file.commit();
 }
 
 } // namespace Symbol

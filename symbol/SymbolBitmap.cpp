@@ -9,6 +9,27 @@
 
 namespace Symbol {
 
+std::uint64_t symbolBitmapSize(const SymbolRaster &raster)
+{
+    return BmpHeaderSize + std::uint64_t(raster.rowBytes()) * std::uint64_t(raster.side());
+}
+
+void emitSymbolBitmap(const SymbolRaster &raster,
+                      const std::function<void(const std::uint8_t *, std::size_t)> &write)
+{
+    std::uint8_t header[BmpHeaderSize];
+    putBmpHeader(header, raster.side(), -raster.side(),
+                 static_cast<std::uint32_t>(symbolBitmapSize(raster) - BmpHeaderSize));
+    write(header, BmpHeaderSize);
+    // Each module row is painted once and stands for its scale pixel rows.
+    std::vector<std::uint8_t> row(raster.rowBytes());
+    for (int y = 0; y < raster.modules(); ++y) {
+        raster.paintModuleRow(y, row.data());
+        for (int i = 0; i < raster.scale(); ++i)
+            write(row.data(), row.size());
+    }
+}
+
 SymbolBitmap makeSymbolBitmap(const char *text, int scale)
 {
     const SymbolRaster raster(text, scale);
@@ -17,24 +38,16 @@ SymbolBitmap makeSymbolBitmap(const char *text, int scale)
 
     SymbolBitmap bitmap;
     bitmap.side = raster.side();
-    const std::size_t rowBytes = raster.rowBytes();
-    const std::size_t pixelBytes = rowBytes * std::size_t(bitmap.side);
     try {
-        bitmap.bytes.resize(BmpHeaderSize + pixelBytes);
+        bitmap.bytes.resize(symbolBitmapSize(raster));
     } catch (const std::bad_alloc &) {
         return {SymbolStatus::NoMemory, 0, {}};
     }
-    putBmpHeader(bitmap.bytes.data(), bitmap.side, -bitmap.side,
-                 static_cast<std::uint32_t>(pixelBytes));
-    // Each module row is painted once into its first pixel row and copied
-    // into the other scale - 1.
-    std::uint8_t *row = bitmap.bytes.data() + BmpHeaderSize;
-    for (int y = 0; y < raster.modules(); ++y) {
-        raster.paintModuleRow(y, row);
-        for (int i = 1; i < scale; ++i)
-            std::memcpy(row + std::size_t(i) * rowBytes, row, rowBytes);
-        row += std::size_t(scale) * rowBytes;
-    }
+    std::uint8_t *next = bitmap.bytes.data();
+    emitSymbolBitmap(raster, [&next](const std::uint8_t *data, std::size_t size) {
+        std::memcpy(next, data, size);
+        next += size;
+    });
     return bitmap;
 }
 

@@ -3,6 +3,7 @@
 #include "symbol/SymbolRaster.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Symbol {
@@ -16,10 +17,18 @@ struct SymbolBitmap
     std::vector<std::uint8_t> bytes;  ///< the whole file; empty on failure
 };
 
+/// Size in bytes of the BMP file of a raster whose status is Ok.
+std::uint64_t symbolBitmapSize(const SymbolRaster &raster);
+
+/// Produces the BMP file of a raster whose status is Ok front to back, in
+/// pieces given to `write`: the 54-byte header, then every pixel row.
+void emitSymbolBitmap(const SymbolRaster &raster,
+                      const std::function<void(const std::uint8_t *, std::size_t)> &write);
+
 /// The SymbolRaster of `text` at `scale` as a 24-bit top-down BMP file whose
-/// row padding bytes are 255, in one allocation. When the encoder returns no
-/// symbol, prints "NULL returned" (no line break) on standard output. Never
-/// throws.
+/// row padding bytes are 255, the whole file in one allocation. When the
+/// encoder returns no symbol, prints "NULL returned" (no line break) on
+/// standard output. Never throws.
 SymbolBitmap makeSymbolBitmap(const char *text, int scale);
 
 /// Writes makeSymbolBitmap(text, scale) to `fileName`, creating or
