@@ -15,16 +15,13 @@ class XiButton : public QPushButton
 public:
     explicit XiButton(QWidget *parent = nullptr);
 
-    /// True while the mouse is over the button (hot tracking).
-    bool isHot() const { return m_hot; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
-    bool m_hot = false;
+    bool m_hot = false; ///< the mouse is over the button (hot tracking)
 };
 
 } // namespace Toolkit

@@ -217,8 +217,8 @@ TEST_F(BarCodeFormTest, SaveWritesTheFormatTheNameAsksFor)
         if (bmp) {
             EXPECT_EQ(bytes, Symbol::encodeBmp(preview));
         }
-        const Symbol::RgbImage back = bmp ? TestSupport::decodeBmpFile(bytes)
-                                          : TestSupport::decodeJpegFile(bytes);
+        EXPECT_EQ(bytes.at(0), bmp ? 'B' : 0xFF); // the format the name asks for
+        const Symbol::RgbImage back = TestSupport::decodePictureFile(bytes);
         EXPECT_EQ(TestSupport::readQr(back), DesignText);
     }
     EXPECT_TRUE(fakes.messages.errors.isEmpty());

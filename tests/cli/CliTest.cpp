@@ -79,8 +79,8 @@ TEST(CliTest, WritesThePreviewPictureInTheFormatOfItsName)
         if (bmp) {
             EXPECT_EQ(bytes, Symbol::encodeBmp(expected));
         }
-        const Symbol::RgbImage back = bmp ? TestSupport::decodeBmpFile(bytes)
-                                          : TestSupport::decodeJpegFile(bytes);
+        EXPECT_EQ(bytes.at(0), bmp ? 'B' : 0xFF); // the format the name asks for
+        const Symbol::RgbImage back = TestSupport::decodePictureFile(bytes);
         EXPECT_EQ(TestSupport::readQr(back), "orvane");
     }
 }

@@ -67,3 +67,16 @@ Symbol::RgbImage decodeJpegFile(const std::vector<unsigned char> &bytes)
 }
 
 } // namespace TestSupport
+
+namespace TestSupport {
+
+Symbol::RgbImage decodePictureFile(const std::vector<unsigned char> &bytes)
+{
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return decodeBmpFile(bytes);
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
+        return decodeJpegFile(bytes);
+    throw std::runtime_error("neither a BMP nor a JPEG file");
+}
+
+} // namespace TestSupport

@@ -20,4 +20,7 @@ Symbol::RgbImage decodeBmpFile(const std::vector<unsigned char> &bytes);
 /// library, with libjpeg's defaults).
 Symbol::RgbImage decodeJpegFile(const std::vector<unsigned char> &bytes);
 
+/// Decodes a BMP or JPEG file, told apart by its signature.
+Symbol::RgbImage decodePictureFile(const std::vector<unsigned char> &bytes);
+
 } // namespace TestSupport

@@ -83,8 +83,7 @@ TEST(PictureFileTest, SavedFilesReadBackAsTheText)
         const bool bmp = pictureFormatFor(name) == PictureFormat::Bmp;
         ASSERT_GE(bytes.size(), 4u);
         EXPECT_EQ(bytes[0], bmp ? 'B' : 0xFF);
-        const RgbImage back = bmp ? TestSupport::decodeBmpFile(bytes)
-                                  : TestSupport::decodeJpegFile(bytes);
+        const RgbImage back = TestSupport::decodePictureFile(bytes);
         if (bmp) {
             EXPECT_EQ(back, picture);
         }
