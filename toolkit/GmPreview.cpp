@@ -102,15 +102,26 @@ void GmPreview::paintPage(QPainter &painter, const QRectF &paper, int page, bool
 {
     painter.save();
     painter.fillRect(paper, Qt::white);
+
+    // The footer: centred in the bottom margin, Arial 13 px at 96 per inch,
+    // no rule line.
+    const qreal unitsPerMm = paper.width() / PaperMm.width();
+    QFont footer(QStringLiteral("Arial"));
+    footer.setPixelSize(std::max(
+        1, qRound(FooterFontPixels / PicturePixelsPerInch * MmPerInch * unitsPerMm)));
+    painter.setFont(footer);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(paper.left(), paper.top() + marginRectMm().bottom() * unitsPerMm,
+                            paper.width(), m_margins.bottom() * unitsPerMm),
+                     Qt::AlignCenter, footerText(page));
+
     // Millimetres from the paper's top-left corner from here on.
     painter.translate(paper.topLeft());
-    painter.scale(paper.width() / PaperMm.width(), paper.height() / PaperMm.height());
+    painter.scale(unitsPerMm, paper.height() / PaperMm.height());
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-
     if (guides) {
-        QPen guide(QColor(192, 192, 192), 0, Qt::DotLine); // silver, cosmetic
-        painter.setPen(guide);
+        painter.setPen(QPen(QColor(192, 192, 192), 0, Qt::DotLine)); // silver, cosmetic
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(marginRectMm());
     }
@@ -121,19 +132,6 @@ void GmPreview::paintPage(QPainter &painter, const QRectF &paper, int page, bool
             painter.drawImage(QRectF(g.positionMm, sizeMm), g.picture);
         }
     }
-    // The footer: centred in the bottom margin, Arial 13 px, no rule line.
-    QFont footer(QStringLiteral("Arial"));
-    footer.setPixelSize(100);
-    painter.setPen(Qt::black);
-    painter.setFont(footer);
-    const qreal footerMm = FooterFontPixels / PicturePixelsPerInch * MmPerInch;
-    painter.save();
-    painter.scale(footerMm / 100, footerMm / 100);
-    const QRectF bottom(0, marginRectMm().bottom(), PaperMm.width(), m_margins.bottom());
-    const qreal k = 100 / footerMm;
-    painter.drawText(QRectF(bottom.x() * k, bottom.y() * k, bottom.width() * k, bottom.height() * k),
-                     Qt::AlignCenter, footerText(page));
-    painter.restore();
     painter.restore();
 }
 
