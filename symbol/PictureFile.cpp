@@ -49,13 +49,8 @@ void savePicture(const RgbImage &image, const std::string &fileName)
     const std::optional<PictureFormat> format = pictureFormatFor(fileName);
     if (!format)
         throw Toolkit::UserError("Pictures can be saved only as .bmp or .jpg files.");
-    writeFileAtomically(fileName, *format == PictureFormat::Bmp
-                                      ? encodeBmp(image)
-                                      : encodeJpeg(PixelRows::of(image)));
-}
-
-void writeFileAtomically(const std::string &fileName, const std::vector<std::uint8_t> &bytes)
-{
+    const std::vector<std::uint8_t> bytes =
+        *format == PictureFormat::Bmp ? encodeBmp(image) : encodeJpeg(PixelRows::of(image));
     AtomicFile file(fileName, bytes.size());
     file.write(bytes.data(), bytes.size());
     file.commit();

@@ -28,9 +28,4 @@ std::vector<std::uint8_t> encodeBmp(const RgbImage &image);
 ///         name, "Cannot create file <fileName>" when it cannot be written
 void savePicture(const RgbImage &image, const std::string &fileName);
 
-/// Writes `bytes` to `fileName` through a temporary file in the same folder
-/// that then takes its place, so that no half-written file is ever left.
-/// @throws Toolkit::UserError "Cannot create file <fileName>"
-void writeFileAtomically(const std::string &fileName, const std::vector<std::uint8_t> &bytes);
-
 } // namespace Symbol
