@@ -112,6 +112,7 @@ BarCodeDesign::BarCodeDesign(Captions::TLForm &form)
     scale->setText(QStringLiteral("8"));
     Label1->setBuddy(scale);
     Label7->setBuddy(value);
+    Label7->setMinimumWidth(120);
 
     SaveDialog1 = new Toolkit::SaveDialog(form.services().fileDialog, &form);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
@@ -145,6 +146,28 @@ BarCodeDesign::BarCodeDesign(Captions::TLForm &form)
     QBoxLayout *editor = box(QBoxLayout::TopToBottom, Panel4, 1);
     editor->addWidget(Panel5);
     editor->addWidget(value, 1);
+
+    placeCaptions();
+
+    // Tab goes as the eye does: the scale, the text, Preview, then the bottom
+    // row from the left, Exit last.
+    QWidget *order[] = {scale, value, previewButton, printButton, copyButton,
+                        saveButton, helpButton, exitButton};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+} // namespace App
+
+namespace App {
+
+void BarCodeDesign::placeCaptions()
+{
+    // The scale box starts after "Scale:" as the catalogue has it, keeping its
+    // right edge, so that a longer caption is never covered by the box.
+    const QRect box = scale->geometry();
+    const int left = std::max(59, Label1->geometry().right() + 1 + 2);
+    scale->setGeometry(left, box.y(), std::max(40, box.right() + 1 - left), box.height());
 }
 
 } // namespace App

@@ -19,6 +19,9 @@ struct BarCodeDesign
 {
     explicit BarCodeDesign(Captions::TLForm &form);
 
+    /// Makes room for the labels' captions as they are now (the catalogue's).
+    void placeCaptions();
+
     Toolkit::StatusBar *StatusBar2;
     Toolkit::Panel *Panel1;
     Toolkit::ImageControl *image;

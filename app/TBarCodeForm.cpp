@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <utility>
 
 namespace App {
 
@@ -47,6 +50,7 @@ std::u16string editorText(const QPlainTextEdit &editor)
 TBarCodeForm::TBarCodeForm(Toolkit::Services &services)
     : Designed(QStringLiteral("BarCodeForm"), services)
 {
+    m_ui.placeCaptions();
     connectCommand(m_ui.previewButton, [this] { previewButtonClick(); });
     connectCommand(m_ui.saveButton, [this] { saveButtonClick(); });
     connectCommand(m_ui.copyButton, [this] { copyButtonClick(); });
@@ -58,9 +62,26 @@ TBarCodeForm::TBarCodeForm(Toolkit::Services &services)
     try {
         previewButtonClick();
     } catch (const PreviewFailure &failure) {
-        // No symbol for the saved settings: say so and open without one.
-        services.messages.showError(QString::fromUtf8(failure.what()));
+        // No symbol for the saved settings: the window opens without one and
+        // says why once it is on the screen (showEvent).
+        m_startupError = QString::fromUtf8(failure.what());
     }
+    // A paste or the first key typed replaces the design address.
+    m_ui.value->setFocus();
+    m_ui.value->selectAll();
+}
+
+void TBarCodeForm::showEvent(QShowEvent *event)
+{
+    Designed::showEvent(event);
+    if (m_startupError.isEmpty())
+        return;
+    // Queued, so that the message box comes once the window is up, over it.
+    QTimer::singleShot(0, this, [this] {
+        const QString error = std::exchange(m_startupError, QString());
+        if (!error.isEmpty())
+            services().messages.showError(error);
+    });
 }
 
 void TBarCodeForm::showPicture()

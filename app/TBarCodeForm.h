@@ -23,7 +23,8 @@ class TBarCodeForm : public Captions::Designed<BarCodeDesign>
     Q_OBJECT
 public:
     /// Builds the window, applies its captions, loads the settings file and
-    /// runs Preview once.
+    /// runs Preview once. A Preview failure is shown when the window is first
+    /// shown; the window opens with the focus in the editor, its text selected.
     /// @throws Toolkit::UserError for errors other than PreviewFailure
     explicit TBarCodeForm(Toolkit::Services &services);
 
@@ -49,10 +50,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    /// Shows an error of the first Preview once the window is on the screen.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showPicture();
 
+    QString m_startupError; ///< the first Preview's failure, not yet shown
     SettingsRecord m_settings;
     Symbol::RgbImage m_picture;
 };

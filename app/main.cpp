@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     try {
         form = std::make_unique<App::TBarCodeForm>(services);
     } catch (const std::exception &error) {
-        messages.showError(QString::fromUtf8(error.what()));
+        messages.showError(Toolkit::MessageService::messageOf(error));
         return 1;
     }
     form->showMaximized();

@@ -17,10 +17,8 @@ void TLForm::runCommand(const std::function<void()> &command)
 {
     try {
         command();
-    } catch (const std::bad_alloc &) {
-        m_services.messages.showError(QStringLiteral("Out of memory"));
     } catch (const std::exception &error) {
-        m_services.messages.showError(QString::fromUtf8(error.what()));
+        m_services.messages.showError(Toolkit::MessageService::messageOf(error));
     }
 }
 

@@ -83,7 +83,7 @@ std::string readStandardInput()
 {
     std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     if (text.find('\0') != std::string::npos)
-        throw Toolkit::UserError("The text contains a NUL byte, which a QR Code text cannot hold.");
+        throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextHasNul));
     return text;
 }
 

@@ -57,11 +57,13 @@ PrintPreviewDesign::PrintPreviewDesign(Captions::TLForm &form)
     Label11 = label(*Panel3, "Label11", "Printer:", {15, 41});
     Label1 = label(*Panel3, "Label1", "Print Page From:", {333, 42});
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // 102 px wide, ending just before fromPage; a wider caption grows leftwards.
-    const int labelWidth = std::max(102, Label1->width());
-    Label1->setGeometry(435 - labelWidth, 42, labelWidth, Label1->height());
+    // 102 px wide at least, ending just before fromPage; a wider caption grows
+    // leftwards.
+    Label1->setMinimumWidth(102);
+    Label1->setGeometry(435 - 102, 42, 102, Label1->height());
+    Label1->setCaption(Label1->text());
     Label2 = label(*Panel3, "Label2", "To", {479, 42});
-    Label2->setFixedWidth(17);
+    Label2->setMinimumWidth(17);
     zoomOut = button(*Panel3, "zoomOut", "Zoon out", {444, 6, 85, 30}, Toolkit::Glyph::ZoomOut);
     zoomIn = button(*Panel3, "zoomIn", "Zoon In", {354, 6, 79, 30}, Toolkit::Glyph::ZoomIn);
     uFirst = button(*Panel3, "uFirst", "&First", {13, 5, 80, 33}, Toolkit::Glyph::First);
@@ -80,6 +82,10 @@ PrintPreviewDesign::PrintPreviewDesign(Captions::TLForm &form)
     toPage = create<Toolkit::Edit>(*Panel3, "toPage");
     toPage->setGeometry(501, 40, 37, 26);
     toPage->setText(QStringLiteral("1"));
+    // "&" in a label's caption marks the accelerator of the box beside it.
+    Label11->setBuddy(printer);
+    Label1->setBuddy(fromPage);
+    Label2->setBuddy(toPage);
 
     Panel1 = create<Toolkit::Panel>(*Panel3, "Panel1");
     Panel1->setFrameStyle(QFrame::NoFrame);
@@ -116,11 +122,36 @@ PrintPreviewDesign::PrintPreviewDesign(Captions::TLForm &form)
     layout->addWidget(GmPreview1, 1);
     layout->addWidget(StatusBar1);
 
+    placeCaptions();
+
     // Tab order of the top strip: the page range first.
     QWidget *order[] = {fromPage, toPage, uFirst, uPrevious, uNext, uLast,
                         zoomIn, zoomOut, printer, Button1, printButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+} // namespace Print
+
+namespace Print {
+
+void PrintPreviewDesign::placeCaptions()
+{
+    // The labels have sized themselves to their captions (the catalogue's may
+    // be longer than the design's); the boxes beside them make room, so that
+    // no caption is covered or covers a box.
+    const int gap = 4;
+    const int printerLeft = std::max(72, Label11->geometry().right() + 1 + gap);
+    const int printerRight = std::min(72 + 257, Label1->geometry().left() - gap);
+    printer->setGeometry(printerLeft, 41, std::max(40, printerRight - printerLeft), 24);
+    toPage->move(std::max(501, Label2->geometry().right() + 1 + gap), 40);
+    // The strip is never narrower than what it holds left of Panel1, so that
+    // Panel1 at its right end never covers the page range or the zoom buttons.
+    int right = 0;
+    for (const QWidget *w : {static_cast<QWidget *>(toPage), static_cast<QWidget *>(zoomOut),
+                             static_cast<QWidget *>(Label2)})
+        right = std::max(right, w->geometry().right() + 1);
+    Panel3->setMinimumWidth(right + gap + Panel1->width());
 }
 
 } // namespace Print

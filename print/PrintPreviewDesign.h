@@ -18,6 +18,10 @@ struct PrintPreviewDesign
 {
     explicit PrintPreviewDesign(Captions::TLForm &form);
 
+    /// Places the printer list and the page range around the labels as their
+    /// captions are now, and sets the strip's minimum width to what it holds.
+    void placeCaptions();
+
     Toolkit::Panel *Panel3;
     Toolkit::Label *Label11;
     Toolkit::Label *Label1;

@@ -15,10 +15,15 @@ TPrintPreviewForm::TPrintPreviewForm(Toolkit::Services &services, QWidget *owner
     m_ui.GmPreview1->clear();
     m_ui.GmPreview1->setMargins(5, 5, 5, 5);
 
-    const int current = services.printers.currentIndex(); // throws without printers
-    m_ui.printer->addItems(services.printers.printerNames());
+    // The list holds the queues installed now; each item names the queue it
+    // prints on, whatever the system adds or removes later.
+    const QStringList names = services.printers.printerNames();
+    if (names.isEmpty())
+        throw Toolkit::UserError("There is no default printer currently selected");
+    m_ui.printer->addItems(names);
     m_ui.printer->insertItem(0, QStringLiteral("Default Printer"));
-    m_ui.printer->setCurrentIndex(current + 1);
+    m_ui.printer->setCurrentIndex(int(names.indexOf(services.printers.currentName())) + 1);
+    m_ui.placeCaptions();
 
     connectCommand(m_ui.uFirst, [this] { uFirstClick(); });
     connectCommand(m_ui.uPrevious, [this] { uPreviousClick(); });
@@ -34,8 +39,23 @@ TPrintPreviewForm::TPrintPreviewForm(Toolkit::Services &services, QWidget *owner
 void TPrintPreviewForm::showEvent(QShowEvent *event)
 {
     Designed::showEvent(event);
+    // Shown by the Print command once; restoring a minimised window shows it
+    // again, and that must not reset the page or the range.
+    if (m_shown)
+        return;
+    m_shown = true;
     FormShow();
     m_ui.fromPage->setFocus();
+    m_ui.fromPage->selectAll();
+}
+
+void TPrintPreviewForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_ui.Button1->click();
+        return;
+    }
+    Designed::keyPressEvent(event);
 }
 
 void TPrintPreviewForm::FormShow()
@@ -142,11 +162,12 @@ void TPrintPreviewForm::printButtonClick()
 {
     Toolkit::PrinterService &printers = services().printers;
     if (m_ui.printer->currentIndex() > 0)
-        printers.setCurrentIndex(m_ui.printer->currentIndex() - 1);
+        printers.setCurrentName(m_ui.printer->currentText());
     const int to = Toolkit::strToInt(m_ui.toPage->text().toStdString());
     const int from = Toolkit::strToInt(m_ui.fromPage->text().toStdString());
-    const QString name = printers.printerNames().value(printers.currentIndex());
-    std::unique_ptr<QPrinter> printer = printers.openPrinter(name);
+    // A queue removed since the list was made opens no printer: the preview
+    // then says so and prints nothing, never on another queue.
+    std::unique_ptr<QPrinter> printer = printers.openPrinter(printers.currentName());
     preview().print(printer.get(), from, to);
 }
 

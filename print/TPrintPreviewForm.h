@@ -12,7 +12,7 @@ class TPrintPreviewForm : public Captions::Designed<PrintPreviewDesign>
     Q_OBJECT
 public:
     /// Clears the preview, sets 5 mm margins and lists the printers, the
-    /// application's current one preselected.
+    /// application's current one preselected (by its queue name).
     /// @throws Toolkit::UserError "There is no default printer currently selected"
     TPrintPreviewForm(Toolkit::Services &services, QWidget *owner);
 
@@ -32,11 +32,15 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    /// Esc closes the window, as Button1 does.
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showCurrentPage();
     void enableNavigation();
+
+    bool m_shown = false;
 };
 
 } // namespace Print

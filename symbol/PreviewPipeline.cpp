@@ -30,6 +30,9 @@ SymbolStatus renderPreview(std::u16string_view editorText, std::string_view scal
                            RgbImage &picture)
 {
     const int scale = Toolkit::strToInt(scaleText);
+    // The encoder takes a C string: a NUL would silently cut the text short.
+    if (editorText.find(u'\0') != std::u16string_view::npos)
+        return SymbolStatus::TextHasNul;
     const std::string text = utf16ToUtf8(editorText);
     return makePreviewImage(text.c_str(), scale, picture);
 }

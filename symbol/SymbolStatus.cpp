@@ -9,6 +9,8 @@ std::string statusMessage(SymbolStatus status)
         return {};
     case SymbolStatus::EmptyText:
         return "There is no text to encode.";
+    case SymbolStatus::TextHasNul:
+        return "The text contains a NUL character, which a QR Code symbol cannot hold.";
     case SymbolStatus::TextTooLong:
         return "The text is too long for a QR Code symbol.";
     case SymbolStatus::ScaleBelowOne:

@@ -8,6 +8,7 @@ namespace Symbol {
 enum class SymbolStatus {
     Ok,
     EmptyText,       ///< the encoder rejects an empty text
+    TextHasNul,      ///< the text holds U+0000, which the encoder cannot take
     TextTooLong,     ///< the text does not fit a version 40-H symbol
     ScaleBelowOne,   ///< the scale is 0 or negative
     PictureTooLarge, ///< the picture's byte count does not fit 32 bits

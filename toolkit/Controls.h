@@ -17,15 +17,24 @@
 
 namespace Toolkit {
 
+/// A label that sizes itself to its caption, as the platform's auto-size
+/// labels do: whatever sets its "text" property (the caption catalogue among
+/// them) gets a label wide enough to show the caption whole, never narrower
+/// than its minimum width. A right-aligned label keeps its right edge.
 class Label : public QLabel
 {
     Q_OBJECT
     Q_CLASSINFO("Ancestry", "TLabel TCustomLabel TGraphicControl TControl TComponent TPersistent "
                             "TObject")
+    Q_PROPERTY(QString text READ text WRITE setCaption)
 public:
     using QLabel::QLabel;
+
+    void setCaption(const QString &caption);
 };
 
+/// A push button that, focused, runs its command on Return or Enter as on
+/// Space, as the platform's buttons do.
 class PushButton : public QPushButton
 {
     Q_OBJECT
@@ -33,16 +42,22 @@ class PushButton : public QPushButton
                             "TObject")
 public:
     using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
-class BitmapButton : public QPushButton
+class BitmapButton : public PushButton
 {
     Q_OBJECT
     Q_CLASSINFO("Ancestry", "TBitBtn TButton TButtonControl TWinControl TControl TComponent "
                             "TPersistent TObject")
 public:
-    using QPushButton::QPushButton;
+    using PushButton::PushButton;
 };
+
+/// True when `event` is Return or Enter, and then clicks `button`.
+bool clickOnReturn(QPushButton &button, QKeyEvent *event);
 
 class CheckBox : public QCheckBox
 {
@@ -70,13 +85,19 @@ public:
     using QLineEdit::QLineEdit;
 };
 
+/// The Unicode multi-line editor. Tab moves the focus on, as the platform's
+/// memo does by default; it never becomes part of the text.
 class Memo : public QPlainTextEdit
 {
     Q_OBJECT
     Q_CLASSINFO("Ancestry", "TTntMemo TCustomMemo TCustomEdit TWinControl TControl TComponent "
                             "TPersistent TObject")
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    explicit Memo(QWidget *parent = nullptr)
+        : QPlainTextEdit(parent)
+    {
+        setTabChangesFocus(true);
+    }
 };
 
 class Panel : public QFrame

@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Toolkit {
 
@@ -41,6 +42,19 @@ private:
 };
 
 } // namespace
+
+QRect GmPreview::visiblePixels(QSize picture, QPointF positionMm, qreal mmPerPixel)
+{
+    // Whole pixels from the first to the last one that reaches onto the paper.
+    const auto range = [mmPerPixel](qreal start, qreal paper, int pixels) {
+        const int first = std::clamp(int(std::floor(-start / mmPerPixel)), 0, pixels);
+        const int last = std::clamp(int(std::ceil((paper - start) / mmPerPixel)), 0, pixels);
+        return std::pair(first, std::max(first, last));
+    };
+    const auto [left, right] = range(positionMm.x(), PaperMm.width(), picture.width());
+    const auto [top, bottom] = range(positionMm.y(), PaperMm.height(), picture.height());
+    return QRect(left, top, right - left, bottom - top);
+}
 
 GmPreview::GmPreview(MessageService &messages, QWidget *parent)
     : QScrollArea(parent)
@@ -126,10 +140,19 @@ void GmPreview::paintPage(QPainter &painter, const QRectF &paper, int page, bool
         painter.drawRect(marginRectMm());
     }
     if (page >= 1 && page <= pageCount()) {
+        // Nothing is drawn beyond the paper, and only the pixels that fall on
+        // it are handed to the painter: a huge picture costs what its visible
+        // part costs.
+        const QRectF sheet(QPointF(0, 0), PaperMm);
+        painter.setClipRect(sheet);
         for (const Graphic &g : m_pages[std::size_t(page - 1)]) {
-            const QSizeF sizeMm = QSizeF(g.picture.size()) * (MmPerInch / PicturePixelsPerInch)
-                                  * g.scale;
-            painter.drawImage(QRectF(g.positionMm, sizeMm), g.picture);
+            const qreal mmPerPixel = MmPerInch / PicturePixelsPerInch * g.scale;
+            const QRect shown = visiblePixels(g.picture.size(), g.positionMm, mmPerPixel);
+            if (shown.isEmpty())
+                continue;
+            const QRectF target(g.positionMm + QPointF(shown.topLeft()) * mmPerPixel,
+                                QSizeF(shown.size()) * mmPerPixel);
+            painter.drawImage(target, g.picture, shown);
         }
     }
     painter.restore();

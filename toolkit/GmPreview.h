@@ -37,7 +37,8 @@ public:
 
     /// Draws a picture on the current page with its top-left corner at
     /// (xMm, yMm) from the paper's corner; its size is its pixels at 96 per
-    /// inch, times `scale`. A null picture draws nothing.
+    /// inch, times `scale`. The page shares the picture's pixels (no copy).
+    /// A null picture draws nothing.
     void drawGraphic(const QImage &picture, qreal xMm, qreal yMm, qreal scale);
 
     int pageCount() const { return int(m_pages.size()); }
@@ -55,6 +56,10 @@ public:
 
     /// "Page {PAGE} of  {NUMPAGES}" with both macros expanded.
     QString footerText(int page) const;
+
+    /// The pixels of a picture of size `picture` placed at `positionMm` that
+    /// fall on the paper, `mmPerPixel` millimetres a pixel.
+    static QRect visiblePixels(QSize picture, QPointF positionMm, qreal mmPerPixel);
 
     /// Draws page `page` (1-based) into `paper`, the rectangle the whole
     /// sheet takes on the painter; margin guides only when `guides`.

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <new>
+
 namespace Toolkit {
 
 void MessageService::showError(const QString &message)
@@ -16,6 +18,13 @@ QString MessageService::applicationTitle()
     if (name.isEmpty())
         return name;
     return name.left(1) + name.mid(1).toLower();
+}
+
+QString MessageService::messageOf(const std::exception &error)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        return QStringLiteral("Out of memory");
+    return QString::fromUtf8(error.what());
 }
 
 QString MessageService::errorText(const QString &message)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 namespace Toolkit {
 
 /// The application's message boxes. Windows get it through Services, so that
@@ -24,6 +26,10 @@ public:
 
     /// The text the error display shows for a message.
     static QString errorText(const QString &message);
+
+    /// The message of an error caught by a command or at start-up: its what(),
+    /// or "Out of memory" when an allocation failed.
+    static QString messageOf(const std::exception &error);
 
 protected:
     virtual void displayError(const QString &title, const QString &text) = 0;

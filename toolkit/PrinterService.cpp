@@ -7,15 +7,15 @@
 
 namespace Toolkit {
 
-int PrinterService::currentIndex() const
+QString PrinterService::currentName() const
 {
-    const int count = int(printerNames().size());
-    if (count == 0)
-        throw UserError("There is no default printer currently selected");
-    if (m_current >= 0 && m_current < count)
+    if (!m_current.isEmpty())
         return m_current;
+    const QStringList names = printerNames();
+    if (names.isEmpty())
+        throw UserError("There is no default printer currently selected");
     const int fallback = defaultPrinterIndex();
-    return fallback >= 0 && fallback < count ? fallback : 0;
+    return names.value(fallback >= 0 && fallback < names.size() ? fallback : 0);
 }
 
 QStringList QtPrinterService::printerNames() const

@@ -1,5 +1,6 @@
 #include "toolkit/QtMessageService.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -12,7 +13,8 @@ void QtMessageService::displayError(const QString &title, const QString &text)
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
         return;
     }
-    QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+    // Over the window the user works in, not loose on the desktop.
+    QMessageBox::critical(QApplication::activeWindow(), title, text, QMessageBox::Ok);
 }
 
 void QtMessageService::displayMessage(const QString &title, const QString &text)
@@ -21,7 +23,8 @@ void QtMessageService::displayMessage(const QString &title, const QString &text)
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 

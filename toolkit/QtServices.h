@@ -2,14 +2,25 @@
 
 #include "toolkit/Services.h"
 
+#include <memory>
+
+class QFileDialog;
+
 namespace Toolkit {
 
-/// QFileDialog, without the overwrite question.
+/// QFileDialog, without the overwrite question. The default suffix follows
+/// the filter entry the user picks.
 class QtFileDialogService : public FileDialogService
 {
 public:
     std::optional<QString> getSaveFileName(const Request &request) override;
+    /// The dialog getSaveFileName runs, not yet shown.
+    static std::unique_ptr<QFileDialog> makeSaveDialog(const Request &request);
 };
+
+/// The suffix a single-pattern filter entry stands for: "Bitmap (*.bmp)"
+/// gives "bmp"; empty for anything else.
+QString suffixOfFilter(const QString &filter);
 
 /// QClipboard.
 class QtClipboardService : public ClipboardService

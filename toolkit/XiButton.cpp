@@ -1,5 +1,8 @@
 #include "toolkit/XiButton.h"
 
+#include "toolkit/Controls.h"
+
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -12,6 +15,7 @@ struct Face
     QColor top;
     QColor bottom;
     QColor border;
+    QColor text;
 };
 
 // The warm desert scheme: sand yellow into orange; brighter when hot,
@@ -19,12 +23,16 @@ struct Face
 Face faceFor(bool enabled, bool hot, bool down)
 {
     if (!enabled)
-        return {QColor(240, 232, 214), QColor(222, 208, 182), QColor(190, 180, 160)};
+        return {QColor(240, 232, 214), QColor(222, 208, 182), QColor(190, 180, 160),
+                QColor(150, 138, 118)};
+    // The caption keeps the scheme's dark brown whatever the desktop's palette
+    // says: the face is always light.
+    const QColor ink(48, 28, 0);
     if (down)
-        return {QColor(236, 160, 60), QColor(252, 210, 120), QColor(150, 90, 20)};
+        return {QColor(236, 160, 60), QColor(252, 210, 120), QColor(150, 90, 20), ink};
     if (hot)
-        return {QColor(255, 246, 190), QColor(255, 184, 80), QColor(190, 110, 20)};
-    return {QColor(255, 236, 160), QColor(246, 166, 60), QColor(170, 100, 30)};
+        return {QColor(255, 246, 190), QColor(255, 184, 80), QColor(190, 110, 20), ink};
+    return {QColor(255, 236, 160), QColor(246, 166, 60), QColor(170, 100, 30), ink};
 }
 
 } // namespace
@@ -52,6 +60,12 @@ void XiButton::leaveEvent(QEvent *event)
     m_hot = false;
     update();
     QPushButton::leaveEvent(event);
+}
+
+void XiButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!clickOnReturn(*this, event))
+        QPushButton::keyPressEvent(event);
 }
 
 void XiButton::paintEvent(QPaintEvent *)
@@ -92,9 +106,10 @@ void XiButton::paintEvent(QPaintEvent *)
                                iconSize().height()), Qt::AlignCenter, mode);
     }
     const QRect textRect(left + glyphWidth + spacing, top, textWidth + 2, height());
+    QPalette colours = palette();
+    colours.setColor(QPalette::ButtonText, face.text);
     style()->drawItemText(&p, textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic,
-                          palette(), isEnabled(), caption,
-                          isEnabled() ? QPalette::ButtonText : QPalette::Mid);
+                          colours, true, caption, QPalette::ButtonText);
 }
 
 } // namespace Toolkit

@@ -7,6 +7,8 @@
 #include "tests/common/TempDir.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -139,6 +141,8 @@ TEST_F(BarCodeFormTest, EncoderFailuresAreShownAndKeepThePicture)
         {"x", "0", "The scale must be 1 or more."},
         {"x", "-2", "The scale must be 1 or more."},
         {"x", "1802", "The picture would be too large at this scale."},
+        {QString::fromUtf16(u"ab\0cd", 5), "8",
+         "The text contains a NUL character, which a QR Code symbol cannot hold."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
@@ -156,7 +160,15 @@ TEST_F(BarCodeFormTest, SavedScaleZeroIsShownOnceAndTheWindowOpensWithoutASymbol
 {
     TestSupport::writeFileBytes("Kivalo.cfg", {0, 0, 0, 0});
     open();
+    // Not before the window is on the screen, and then once.
+    EXPECT_TRUE(fakes.messages.errors.isEmpty());
+    form->show();
+    QCoreApplication::processEvents();
     EXPECT_EQ(fakes.messages.errors, QStringList("The scale must be 1 or more."));
+    form->hide();
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fakes.messages.errors.size(), 1);
     EXPECT_TRUE(component<Toolkit::ImageControl>("image")->picture().isNull());
     EXPECT_TRUE(form->previewImage().isNull());
 }
@@ -191,6 +203,21 @@ TEST_F(BarCodeFormTest, FirstRunWritesTheCatalogueInDesignOrder)
               "previewButton=Pre&view\n"
               "Label7=Value:\n"
               "Label1=Scale:\n");
+}
+
+TEST_F(BarCodeFormTest, ALongerCatalogueCaptionIsShownWhole)
+{
+    TestSupport::writeFileBytes(dir.file("orvane-qr.INI"), [] {
+        const std::string text = "[BarCodeForm]\nLabel1=&Maßstab der Module:\n";
+        return std::vector<unsigned char>(text.begin(), text.end());
+    }());
+    open();
+    form->show();
+    auto *label = component<QLabel>("Label1");
+    EXPECT_EQ(label->text(), "&Maßstab der Module:");
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_GE(component("scale")->x(), label->geometry().right() + 1);
+    EXPECT_EQ(component("scale")->geometry().right(), 59 + 209 - 1); // keeps its right edge
 }
 
 TEST_F(BarCodeFormTest, EditedCaptionShowsAtTheNextStart)
@@ -341,4 +368,74 @@ TEST_F(BarCodeFormTest, ComponentsSitInTheirPanels)
     EXPECT_LT(component("copyButton")->x(), component("saveButton")->x());
     EXPECT_LT(component("saveButton")->x(), component("helpButton")->x());
     EXPECT_GT(component("exitButton")->x(), component("helpButton")->x() + 100);
+}
+
+namespace {
+
+// The keyboard as a person uses it: key events go to the window and reach the
+// widget with the focus, as they do from the window system.
+class BarCodeFormKeyboardTest : public BarCodeFormTest
+{
+protected:
+    void openShown()
+    {
+        open();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(form->windowHandle(), key, modifiers);
+    }
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(form->windowHandle(), c.toLatin1());
+    }
+    QString focused() const
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(BarCodeFormKeyboardTest, OpensInTheEditorWithTheTextSelected)
+{
+    openShown();
+    EXPECT_EQ(focused(), "value");
+    type("hello");
+    EXPECT_EQ(component<QPlainTextEdit>("value")->toPlainText(), "hello");
+}
+
+TEST_F(BarCodeFormKeyboardTest, TabFollowsTheScreenAndNeverEntersTheText)
+{
+    openShown();
+    const QStringList expected = {"previewButton", "printButton", "copyButton", "saveButton",
+                                  "helpButton", "exitButton", "scale", "value"};
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        press(Qt::Key_Tab);
+        visited << focused();
+    }
+    EXPECT_EQ(visited, expected);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "exitButton");
+    EXPECT_EQ(component<QPlainTextEdit>("value")->toPlainText(), DesignText);
+}
+
+TEST_F(BarCodeFormKeyboardTest, ReturnOnAFocusedButtonRunsItsCommand)
+{
+    openShown();
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "saveButton");
+    press(Qt::Key_Return);
+    EXPECT_EQ(fakes.fileDialog.requests.size(), 1);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(fakes.fileDialog.requests.size(), 2);
+    press(Qt::Key_Space);
+    EXPECT_EQ(fakes.fileDialog.requests.size(), 3);
 }

@@ -120,7 +120,7 @@ TEST(CliTest, FailuresExitOneWithOneLineAndWriteNothing)
         {{"-o", "a.png", "x"}, "", "Pictures can be saved only as .bmp or .jpg files."},
         {{"-o", "no/such/folder/a.bmp", "x"}, "", "Cannot create file no/such/folder/a.bmp"},
         {{"-o", "a.bmp"}, std::string("a\0b", 3),
-         "The text contains a NUL byte, which a QR Code text cannot hold."},
+         "The text contains a NUL character, which a QR Code symbol cannot hold."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);

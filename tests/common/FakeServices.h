@@ -44,7 +44,8 @@ public:
     void open(const QString &path) override { opened << path; }
 };
 
-/// Printers that print into PDF files of a folder, one file a job.
+/// Printers that print into PDF files of a folder, one file a job. A name
+/// that is not (or no longer) in `names` opens no printer.
 class FakePrinters : public Toolkit::PrinterService
 {
 public:
@@ -58,7 +59,7 @@ public:
     int defaultPrinterIndex() const override { return defaultIndex; }
     std::unique_ptr<QPrinter> openPrinter(const QString &name) override
     {
-        if (refuse)
+        if (refuse || !names.contains(name))
             return nullptr;
         jobs << name;
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

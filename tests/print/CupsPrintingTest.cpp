@@ -169,3 +169,47 @@ TEST_F(CupsPrintingTest, ChosenQueuePrintsThePreviewLosslesslyAtItsPlace)
     EXPECT_TRUE(fakes.messages.errors.isEmpty());
     EXPECT_TRUE(fakes.messages.messages.isEmpty());
 }
+
+// Queues come and go while the program runs: the queue the user picked is the
+// one that prints, or nothing prints.
+TEST_F(CupsPrintingTest, TheChosenQueueIsKeptByName)
+{
+    ASSERT_TRUE(cups.running()) << "cupsd could not be started";
+    Toolkit::QtPrinterService printers;
+    std::function<void(QWidget &)> onModal;
+    Toolkit::Services services{fakes.messages, fakes.fileDialog, fakes.clipboard, fakes.shell,
+                               printers, [&](QWidget &window) { onModal(window); },
+                               fakes.services.catalogPath};
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    App::TBarCodeForm main(services);
+    std::filesystem::current_path(previous);
+    const auto choose = [&](const QString &item, const std::function<void()> &meanwhile = {}) {
+        QString preselected;
+        onModal = [&](QWidget &window) {
+            auto *list = window.findChild<QComboBox *>("printer");
+            preselected = list->currentText();
+            list->setCurrentIndex(list->findText(item));
+            if (meanwhile)
+                meanwhile();
+            window.findChild<QAbstractButton *>("printButton")->click();
+        };
+        main.findChild<QAbstractButton *>("printButton")->click();
+        return preselected;
+    };
+
+    EXPECT_EQ(choose("second"), "first"); // the system's default at first
+    ASSERT_FALSE(nextDocument("second", 0).empty());
+    cups.addQueue("alpha"); // sorts before the others
+    EXPECT_EQ(choose("Default Printer"), "second");
+    ASSERT_FALSE(nextDocument("second", 1).empty()); // "Default Printer" still means it
+    EXPECT_EQ(cups.newestJob("alpha"), 0);
+
+    // Removed after the window listed it and before Print is pressed.
+    const int jobs = cups.jobCount();
+    choose("first", [&] { cups.removeQueue("first"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(cups.jobCount(), jobs);
+    EXPECT_EQ(fakes.messages.messages, QStringList("Unable to print... No Printer available."));
+    EXPECT_TRUE(fakes.messages.errors.isEmpty());
+}

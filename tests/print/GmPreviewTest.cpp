@@ -93,3 +93,42 @@ TEST(GmPreviewTest, PrintsOnlyExistingPagesAndNeedsAPrinter)
     EXPECT_EQ(preview.print(nullptr, 1, 1), 0);
     EXPECT_EQ(messages.messages, QStringList("Unable to print... No Printer available."));
 }
+
+TEST(GmPreviewTest, APictureIsDrawnClippedToThePaper)
+{
+    TestSupport::RecordingMessages messages;
+    GmPreview preview(messages);
+    preview.clear();
+    // 2000 pixels at 96 per inch are 529 mm: far beyond the paper from 100 mm.
+    QImage picture(2000, 2000, QImage::Format_RGB888);
+    picture.fill(Qt::black);
+    preview.drawGraphic(picture, 100, 100, 1.0);
+
+    // The paper, 2 pixels a millimetre, on a red canvas 40 pixels around it.
+    QImage canvas(420 + 80, 594 + 80, QImage::Format_RGB888);
+    canvas.fill(Qt::red);
+    QPainter painter(&canvas);
+    preview.paintPage(painter, QRectF(40, 40, 420, 594), 1, false);
+    painter.end();
+    EXPECT_EQ(canvas.pixelColor(40 + 419, 40 + 300), QColor(Qt::black)); // on the paper
+    for (const QPoint at : {QPoint(40 + 425, 40 + 300), QPoint(40 + 300, 40 + 600),
+                            QPoint(499, 673)})
+        EXPECT_EQ(canvas.pixelColor(at), QColor(Qt::red)) << at.x() << "," << at.y();
+}
+
+TEST(GmPreviewTest, OnlyThePixelsOnThePaperAreDrawn)
+{
+    // At 96 per inch a pixel is 0.2645833 mm; the paper is 210 x 297 mm.
+    struct Case { QSize picture; QPointF atMm; QRect expected; };
+    const Case cases[] = {
+        {{168, 168}, {100, 100}, {0, 0, 168, 168}},        // all of it
+        {{26550, 26550}, {100, 100}, {0, 0, 416, 745}},    // 110 mm x 197 mm of it
+        {{100, 100}, {-10, 0}, {37, 0, 63, 100}},           // starts left of the paper
+        {{100, 100}, {300, 10}, {0, 0, 0, 0}},              // wholly beside it
+    };
+    for (const Case &c : cases) {
+        const QRect shown = GmPreview::visiblePixels(c.picture, c.atMm, 25.4 / 96);
+        EXPECT_EQ(shown.isEmpty() ? QRect() : shown, c.expected.isEmpty() ? QRect() : c.expected)
+            << c.picture.width() << " at " << c.atMm.x();
+    }
+}

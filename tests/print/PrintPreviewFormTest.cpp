@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 using Print::TPrintPreviewForm;
@@ -206,4 +207,81 @@ TEST_F(PrintPreviewFormTest, WithoutAPreviewImageThePageStaysEmpty)
         EXPECT_TRUE(empty);
     }
     std::filesystem::current_path(previous);
+}
+
+TEST_F(PrintPreviewFormTest, TypingAPageRightAfterOpeningReplacesTheOne)
+{
+    auto form = open();
+    QTest::keyClick(form->windowHandle(), '0');
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(fakes.messages.messages, QStringList("Page cannot be negative."));
+    QTest::keyClick(form->windowHandle(), '1');
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(component<QLineEdit>(*form, "fromPage")->text(), "1");
+    EXPECT_EQ(fakes.messages.messages.size(), 1);
+}
+
+TEST_F(PrintPreviewFormTest, ShowingTheWindowAgainKeepsWhatTheUserSet)
+{
+    auto form = open();
+    component<QLineEdit>(*form, "toPage")->setText("7");
+    component<QLineEdit>(*form, "toPage")->setFocus();
+    form->showMinimized();
+    form->showNormal();
+    form->hide();
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(component<QLineEdit>(*form, "toPage")->text(), "7");
+}
+
+TEST_F(PrintPreviewFormTest, EscClosesTheWindow)
+{
+    auto form = open();
+    QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(PrintPreviewFormTest, CatalogueCaptionsKeepTheirAcceleratorsAndFit)
+{
+    std::ofstream(dir.file("orvane-qr.INI"))
+        << "[PrintPreviewForm]\nLabel11=&Drucker des Systems:\nLabel1=Seiten &von der Nummer:\n"
+           "Label2=&bis:\n";
+    auto form = open();
+    auto *printer = component(*form, "printer");
+    auto *printerLabel = component<QLabel>(*form, "Label11");
+    auto *fromLabel = component<QLabel>(*form, "Label1");
+    auto *toLabel = component<QLabel>(*form, "Label2");
+    for (QLabel *label : {printerLabel, fromLabel, toLabel})
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+    // No caption is covered by, or covers, the box beside it.
+    EXPECT_GT(printer->x(), printerLabel->geometry().right());
+    EXPECT_LT(printer->geometry().right(), fromLabel->x());
+    EXPECT_GT(component(*form, "toPage")->x(), toLabel->geometry().right());
+    // Alt and the marked letter reach the box of each label.
+    const struct { Qt::Key key; const char *box; } accelerators[] = {
+        {Qt::Key_D, "printer"}, {Qt::Key_V, "fromPage"}, {Qt::Key_B, "toPage"}};
+    for (const auto &a : accelerators) {
+        QTest::keyClick(form->windowHandle(), a.key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), component(*form, a.box)) << a.box;
+    }
+}
+
+TEST_F(PrintPreviewFormTest, TheTopStripNeverLetsItsRightPanelCoverTheRange)
+{
+    auto form = open();
+    form->resize(200, 400); // narrower than the strip needs
+    QCoreApplication::processEvents();
+    const QWidget *panel = component(*form, "Panel1");
+    for (const char *name : {"toPage", "Label2", "zoomOut"})
+        EXPECT_LT(component(*form, name)->geometry().right(), panel->x()) << name;
+}
+
+TEST_F(PrintPreviewFormTest, AChosenQueueThatHasGonePrintsNowhere)
+{
+    auto form = open();
+    component<QComboBox>(*form, "printer")->setCurrentIndex(2); // "second"
+    fakes.printers.names = {"first", "third"};                   // removed meanwhile
+    component<QAbstractButton>(*form, "printButton")->click();
+    EXPECT_TRUE(fakes.printers.jobs.isEmpty());
+    EXPECT_EQ(fakes.messages.messages, QStringList("Unable to print... No Printer available."));
 }

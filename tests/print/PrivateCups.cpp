@@ -97,6 +97,20 @@ void PrivateCups::setDefault(const std::string &name)
     EXPECT_EQ(std::system(("lpadmin -d " + name).c_str()), 0);
 }
 
+void PrivateCups::removeQueue(const std::string &name)
+{
+    EXPECT_EQ(std::system(("lpadmin -x " + name).c_str()), 0);
+}
+
+int PrivateCups::jobCount() const
+{
+    std::istringstream lines(commandOutput("lpstat -W all -o"));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += !line.empty();
+    return count;
+}
+
 std::string PrivateCups::documentOf(int job) const
 {
     char name[32];

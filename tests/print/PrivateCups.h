@@ -24,6 +24,9 @@ public:
     /// Adds an enabled queue that prints into /dev/null.
     void addQueue(const std::string &name);
     void setDefault(const std::string &name);
+    void removeQueue(const std::string &name);
+    /// The number of jobs sent to any queue so far.
+    int jobCount() const;
     /// The spooled document of job `job`.
     std::string documentOf(int job) const;
     /// The number of the newest job sent to `queue`, or 0.
