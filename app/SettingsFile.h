@@ -14,7 +14,8 @@ namespace App {
 inline constexpr char SettingsFileName[] = "Kivalo.cfg";
 
 /// Reads "Kivalo.cfg" into the record and shows the scale in the scale box.
-/// A missing or unreadable file changes nothing and says nothing.
+/// A missing or unreadable file, or one that is not a regular file, changes
+/// nothing and says nothing.
 void loadSettings(SettingsRecord &record, QLineEdit &scaleBox);
 
 /// Takes the scale box's number into the record. A text that is not an
@@ -22,9 +23,8 @@ void loadSettings(SettingsRecord &record, QLineEdit &scaleBox);
 /// scale; nothing is thrown.
 void captureScale(SettingsRecord &record, QLineEdit &scaleBox, Toolkit::MessageService &messages);
 
-/// captureScale, then writes the 116 bytes of the record to "Kivalo.cfg",
-/// replacing the file in one step. A failure is silent and leaves the old
-/// file as it was.
+/// captureScale, then writes the 116 bytes of the record to "Kivalo.cfg"
+/// (writeSettingsFile). A failure is silent and leaves the old file as it was.
 void saveSettings(SettingsRecord &record, QLineEdit &scaleBox, Toolkit::MessageService &messages);
 
 } // namespace App

@@ -1,6 +1,6 @@
 // orvane-qr-make: makes a QR Code picture from text, for scripts and batch work.
 
-#include "symbol/AtomicFile.h"
+#include "files/SafeFile.h"
 #include "symbol/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
 #include "symbol/SymbolBitmap.h"
@@ -99,7 +99,8 @@ void run(const Options &options)
         const Symbol::SymbolRaster raster(text.c_str(), scale);
         if (raster.status() != Symbol::SymbolStatus::Ok)
             throw Toolkit::UserError(Symbol::statusMessage(raster.status()));
-        Symbol::AtomicFile file(options.output, Symbol::symbolBitmapSize(raster));
+        Files::SafeFile file(options.output, Symbol::symbolBitmapSize(raster),
+                             "Cannot create file " + options.output);
         Symbol::emitSymbolBitmap(raster, [&file](const std::uint8_t *data, std::size_t size) {
             file.write(data, size);
         });

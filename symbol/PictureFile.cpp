@@ -1,8 +1,8 @@
 #include "symbol/PictureFile.h"
 
-#include "symbol/AtomicFile.h"
 #include "symbol/BmpHeader.h"
 #include "symbol/JpegCodec.h"
+#include "files/SafeFile.h"
 #include "toolkit/UserError.h"
 
 namespace Symbol {
@@ -51,7 +51,7 @@ void savePicture(const RgbImage &image, const std::string &fileName)
         throw Toolkit::UserError("Pictures can be saved only as .bmp or .jpg files.");
     const std::vector<std::uint8_t> bytes =
         *format == PictureFormat::Bmp ? encodeBmp(image) : encodeJpeg(PixelRows::of(image));
-    AtomicFile file(fileName, bytes.size());
+    Files::SafeFile file(fileName, bytes.size(), "Cannot create file " + fileName);
     file.write(bytes.data(), bytes.size());
     file.commit();
 }

@@ -1,49 +1,78 @@
 #include "toolkit/ProfileFile.h"
 
-#include "toolkit/ProfileText.h"
-#include "toolkit/UserError.h"
+#include "files/FileRead.h"
+#include "files/SafeFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <limits>
 
 namespace Toolkit {
 
+namespace {
+
+std::string readAll(const QString &path)
+{
+    return Files::readRegularFile(path.toStdString(), std::numeric_limits<std::size_t>::max())
+        .value_or(std::string());
+}
+
+} // namespace
+
+QString decodeProfileValue(const std::string &bytes)
+{
+    if (isValidUtf8(bytes))
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    // Windows-1252: Latin-1 but for the printable characters at 0x80 to 0x9F;
+    // its five unassigned bytes stay the C1 controls of the same value.
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text += QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
 ProfileFile::ProfileFile(const QString &path)
     : m_path(path)
+    , m_text(readAll(path))
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        m_content.assign(bytes.constData(), std::size_t(bytes.size()));
-    }
 }
 
 QString ProfileFile::readString(const QString &section, const QString &key,
                                 const QString &defaultValue) const
 {
-    const std::optional<std::string> value =
-        readProfileString(m_content, section.toStdString(), key.toStdString());
-    return value ? QString::fromStdString(*value) : defaultValue;
+    const std::optional<std::string> value = m_text.read(section.toStdString(), key.toStdString());
+    return value ? decodeProfileValue(*value) : defaultValue;
 }
 
 void ProfileFile::writeStrings(const QString &section,
                                const std::vector<std::pair<QString, QString>> &entries)
 {
-    std::vector<std::pair<std::string, std::string>> utf8;
-    utf8.reserve(entries.size());
-    for (const auto &[key, value] : entries)
-        utf8.emplace_back(key.toStdString(), value.toStdString());
-    std::string content = writeProfileStrings(m_content, section.toStdString(), utf8);
-
-    QSaveFile file(m_path);
-    // Without this, a folder where no temporary file can be made would make
-    // QSaveFile write the file in place.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(content.data(), qint64(content.size())) != qint64(content.size())
-        || !file.commit())
-        throw UserError("Unable to write to " + m_path.toStdString());
-    m_content = std::move(content);
+    const std::string name = section.toStdString();
+    std::vector<std::pair<std::string, std::string>> encoded;
+    encoded.reserve(entries.size());
+    for (const auto &[key, value] : entries) {
+        const std::string keyBytes = key.toStdString();
+        // A caption read from the file and left as it was goes back byte for
+        // byte, in whatever code page the file has it.
+        const std::optional<std::string> stored = m_text.read(name, keyBytes);
+        encoded.emplace_back(keyBytes, stored && decodeProfileValue(*stored) == value
+                                           ? *stored
+                                           : value.toStdString());
+    }
+    ProfileText changed = m_text;
+    changed.write(name, encoded);
+    if (changed.content() == m_text.content())
+        return;
+    Files::writeFileSafely(m_path.toStdString(), changed.content(),
+                           "Unable to write to " + m_path.toStdString(),
+                           {Files::Naming::Implicit, true});
+    m_text = std::move(changed);
 }
 
 } // namespace Toolkit

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "toolkit/ProfileText.h"
+
 #include <QString>
 
-#include <string>
 #include <utility>
 #include <vector>
 
 namespace Toolkit {
 
 /// An INI file on disk, read once when the object is made (a missing or
-/// unreadable file reads as empty; opening creates nothing). Text is UTF-8.
+/// unreadable file, or one that is not a regular file, reads as empty;
+/// opening creates nothing). Values are UTF-8, or Windows-1252 where their
+/// bytes are not UTF-8, as files written by hand in the system code page
+/// are.
 class ProfileFile
 {
 public:
@@ -17,20 +21,26 @@ public:
 
     const QString &path() const { return m_path; }
 
-    /// The value of `key` in `section` (see readProfileString), or
+    /// The value of `key` in `section` (see ProfileText::read), or
     /// `defaultValue` when the key is absent.
     QString readString(const QString &section, const QString &key,
                        const QString &defaultValue) const;
 
-    /// Writes all entries into `section` and replaces the file in one step:
-    /// a temporary file in the same folder takes the old one's place, so a
-    /// failure leaves the old file as it was.
+    /// Writes all entries into `section` and replaces the file in one step,
+    /// flushed to the disk. A value equal to what the file holds keeps its
+    /// bytes as they are; nothing is written when the file would not change.
+    /// A symbolic link in the file's place is followed only when it belongs
+    /// to the user or to the folder's owner.
     /// @throws UserError "Unable to write to <path>"
     void writeStrings(const QString &section, const std::vector<std::pair<QString, QString>> &entries);
 
 private:
     QString m_path;
-    std::string m_content;
+    ProfileText m_text;
 };
+
+/// Text from the bytes of a profile value: UTF-8 when they are valid UTF-8,
+/// else Windows-1252.
+QString decodeProfileValue(const std::string &bytes);
 
 } // namespace Toolkit

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace Files {
+
+/// Reads at most `limit` bytes of a regular file. The file is opened without
+/// blocking, so a FIFO or a device never hangs the program: anything that is
+/// not a regular file, like a missing or unreadable one, gives nullopt.
+std::optional<std::string> readRegularFile(const std::string &path, std::size_t limit);
+
+} // namespace Files

@@ -1,0 +1,267 @@
+#include "files/SafeFile.h"
+
+#include "tests/common/TempDir.h"
+#include "toolkit/UserError.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Files::Naming;
+using Files::SafeFile;
+using TestSupport::readFileBytes;
+using TestSupport::writeFileBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::size_t filesIn(const fs::path &dir)
+{
+    return std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+}
+
+std::vector<unsigned char> bytesOf(const std::string &text)
+{
+    return {text.begin(), text.end()};
+}
+
+mode_t modeOf(const std::string &path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+constexpr uid_t Nobody = 65534;
+constexpr gid_t NoGroup = 65534;
+constexpr uid_t Daemon = 1; // a third user, neither the writer nor the folder's owner
+
+} // namespace
+
+TEST(SafeFileTest, CommitReplacesTheFileWithEverythingWritten)
+{
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+        TestSupport::TempDir dir;
+        const std::string name = dir.file("out.bin");
+        writeFileBytes(name, {9, 9, 9});
+        // Small pieces go through the buffer, large ones straight to the file.
+        std::vector<unsigned char> expected;
+        {
+            SafeFile file(name, 0, "failed", {Naming::Chosen, false, unnamed});
+            for (std::size_t size : {1u, 300000u, 5u, 70000u, 262144u, 3u}) {
+                const std::vector<std::uint8_t> piece(size, std::uint8_t(size));
+                file.write(piece.data(), piece.size());
+                expected.insert(expected.end(), piece.begin(), piece.end());
+            }
+            EXPECT_EQ(readFileBytes(name), (std::vector<unsigned char>{9, 9, 9}));
+            file.commit();
+        }
+        EXPECT_EQ(readFileBytes(name), expected);
+        EXPECT_EQ(filesIn(dir.path()), 1u);
+    }
+}
+
+TEST(SafeFileTest, WithoutCommitNothingChanges)
+{
+    for (const bool unnamed : {true, false}) {
+        TestSupport::TempDir dir;
+        const std::string name = dir.file("keep.bin");
+        writeFileBytes(name, {1, 2, 3});
+        {
+            SafeFile file(name, 1000, "failed", {Naming::Chosen, true, unnamed});
+            const std::uint8_t byte = 7;
+            file.write(&byte, 1);
+        } // an error between writing and committing ends here
+        EXPECT_EQ(readFileBytes(name), (std::vector<unsigned char>{1, 2, 3}));
+        EXPECT_EQ(filesIn(dir.path()), 1u);
+    }
+}
+
+TEST(SafeFileTest, UncreatableFileIsReportedWithTheCallersMessage)
+{
+    TestSupport::TempDir dir;
+    const std::string name = dir.file("missing/out.bin");
+    try {
+        SafeFile file(name, 10, "Cannot create file " + name);
+        ADD_FAILURE() << "no error";
+    } catch (const Toolkit::UserError &error) {
+        EXPECT_EQ(error.what(), "Cannot create file " + name);
+    }
+    EXPECT_EQ(filesIn(dir.path()), 0u);
+}
+
+TEST(SafeFileTest, ANamedTemporaryFileGoesWithSigterm)
+{
+    TestSupport::TempDir dir;
+    const std::string name = dir.file("out.bin");
+    writeFileBytes(name, {5});
+    const pid_t child = fork();
+    if (child == 0) {
+        SafeFile file(name, 0, "failed", {Naming::Chosen, false, false});
+        file.write("abc", 3);
+        raise(SIGTERM);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_EQ(readFileBytes(name), std::vector<unsigned char>{5});
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
+namespace {
+
+// One target of the writer, prepared by root, then written by "nobody".
+struct Target
+{
+    const char *what;
+    Naming naming;
+    std::function<std::string(const fs::path &dir)> prepare; ///< returns the name to write
+    bool written;                                             ///< the write succeeds
+    std::function<void(const fs::path &dir)> check;           ///< what must hold afterwards
+};
+
+std::string make(const fs::path &path, const std::string &content, mode_t mode, uid_t owner)
+{
+    writeFileBytes(path.string(), bytesOf(content));
+    chmod(path.c_str(), mode);
+    chown(path.c_str(), owner, NoGroup);
+    return path.string();
+}
+
+// Writes `name` as the user nobody in a child process: 0 written, 1 refused.
+int writeAsNobody(const std::string &name, Naming naming)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(NoGroup) != 0 || setuid(Nobody) != 0)
+            _exit(3);
+        umask(022);
+        try {
+            Files::writeFileSafely(name, "new", "refused", {naming, true});
+        } catch (const Toolkit::UserError &) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(SafeFileTest, WritesOnlyWhatAnEditorWouldAsAnOrdinaryUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the user nobody and to prepare others' files";
+    const auto content = [](const fs::path &path) {
+        const auto bytes = readFileBytes(path.string());
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const Target targets[] = {
+        {"a 0600 file keeps its mode and owner", Naming::Chosen,
+         [](const fs::path &d) { return make(d / "private.bmp", "old", 0600, Nobody); }, true,
+         [&](const fs::path &d) {
+             EXPECT_EQ(content(d / "private.bmp"), "new");
+             EXPECT_EQ(modeOf((d / "private.bmp").string()) & 07777, 0600u);
+         }},
+        {"a read-only file is not replaced", Naming::Chosen,
+         [](const fs::path &d) { return make(d / "locked.bmp", "old", 0444, Nobody); }, false,
+         [&](const fs::path &d) { EXPECT_EQ(content(d / "locked.bmp"), "old"); }},
+        {"another user's file is not replaced", Naming::Chosen,
+         [](const fs::path &d) { return make(d / "theirs.bmp", "old", 0644, Daemon); }, false,
+         [&](const fs::path &d) { EXPECT_EQ(content(d / "theirs.bmp"), "old"); }},
+        {"a chosen link writes its target and stays a link", Naming::Chosen,
+         [](const fs::path &d) {
+             make(d / "real.bmp", "old", 0644, Nobody);
+             fs::create_symlink("real.bmp", d / "link.bmp");
+             lchown((d / "link.bmp").c_str(), Daemon, NoGroup);
+             return (d / "link.bmp").string();
+         },
+         true,
+         [&](const fs::path &d) {
+             EXPECT_TRUE(fs::is_symlink(d / "link.bmp"));
+             EXPECT_EQ(content(d / "real.bmp"), "new");
+         }},
+        {"a link planted by another user is not followed", Naming::Implicit,
+         [](const fs::path &d) {
+             make(d / "victim", "old", 0666, Daemon);
+             fs::create_symlink(d / "victim", d / "Kivalo.cfg");
+             lchown((d / "Kivalo.cfg").c_str(), Daemon, NoGroup);
+             return (d / "Kivalo.cfg").string();
+         },
+         false,
+         [&](const fs::path &d) {
+             EXPECT_EQ(content(d / "victim"), "old");
+             EXPECT_TRUE(fs::is_symlink(d / "Kivalo.cfg"));
+         }},
+        {"the user's own link is followed", Naming::Implicit,
+         [](const fs::path &d) {
+             make(d / "mine", "old", 0644, Nobody);
+             fs::create_symlink(d / "mine", d / "own.cfg");
+             lchown((d / "own.cfg").c_str(), Nobody, NoGroup);
+             return (d / "own.cfg").string();
+         },
+         true, [&](const fs::path &d) { EXPECT_EQ(content(d / "mine"), "new"); }},
+        {"a FIFO is not replaced", Naming::Chosen,
+         [](const fs::path &d) {
+             mkfifo((d / "pipe.bmp").c_str(), 0666);
+             return (d / "pipe.bmp").string();
+         },
+         false, [](const fs::path &d) { EXPECT_TRUE(fs::is_fifo(d / "pipe.bmp")); }},
+        {"a device is not replaced", Naming::Chosen,
+         [](const fs::path &d) {
+             mknod((d / "null.bmp").c_str(), S_IFCHR | 0666, makedev(1, 3));
+             return (d / "null.bmp").string();
+         },
+         false, [](const fs::path &d) { EXPECT_TRUE(fs::is_character_file(d / "null.bmp")); }},
+        {"a folder is not replaced", Naming::Chosen,
+         [](const fs::path &d) {
+             fs::create_directory(d / "folder.bmp");
+             chown((d / "folder.bmp").c_str(), Nobody, NoGroup);
+             return (d / "folder.bmp").string();
+         },
+         false, [](const fs::path &d) { EXPECT_TRUE(fs::is_directory(d / "folder.bmp")); }},
+        {"a name of 255 bytes", Naming::Chosen,
+         [](const fs::path &d) { return (d / std::string(251, 'n').append(".bmp")).string(); },
+         true,
+         [&](const fs::path &d) {
+             EXPECT_EQ(content(d / std::string(251, 'n').append(".bmp")), "new");
+         }},
+        {"a writable file in a read-only folder is written in place", Naming::Chosen,
+         [](const fs::path &d) {
+             fs::create_directory(d / "ro");
+             make(d / "ro" / "in.bmp", "old and longer", 0644, Nobody);
+             chmod((d / "ro").c_str(), 0555);
+             return (d / "ro" / "in.bmp").string();
+         },
+         true, [&](const fs::path &d) { EXPECT_EQ(content(d / "ro" / "in.bmp"), "new"); }},
+        {"no new file in a read-only folder", Naming::Chosen,
+         [](const fs::path &d) {
+             fs::create_directory(d / "ro2");
+             chmod((d / "ro2").c_str(), 0555);
+             return (d / "ro2" / "new.bmp").string();
+         },
+         false, [](const fs::path &d) { EXPECT_FALSE(fs::exists(d / "ro2" / "new.bmp")); }},
+    };
+    for (const Target &target : targets) {
+        SCOPED_TRACE(target.what);
+        TestSupport::TempDir dir;
+        // A sticky world-writable folder owned by root, as /tmp is.
+        chmod(dir.path().c_str(), 01777);
+        const std::string name = target.prepare(dir.path());
+        const std::size_t before = filesIn(dir.path());
+        EXPECT_EQ(writeAsNobody(name, target.naming), target.written ? 0 : 1);
+        target.check(dir.path());
+        EXPECT_EQ(filesIn(dir.path()), before + (target.written && before == 0 ? 1 : 0));
+    }
+}
