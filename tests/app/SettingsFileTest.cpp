@@ -9,6 +9,9 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using App::SettingsRecord;
 using TestSupport::readFileBytes;
 using TestSupport::writeFileBytes;
@@ -119,15 +122,38 @@ TEST_F(SettingsFileTest, UnwritableFileLosesNothingAndReportsNothing)
                             std::filesystem::directory_iterator()), 1);
 }
 
-TEST_F(SettingsFileTest, ReadOnlyFolderKeepsTheOldFile)
+TEST_F(SettingsFileTest, ReadOnlyFolderWritesTheFileInPlace)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+        GTEST_SKIP() << "root writes into read-only folders (the writer's own tests act as nobody)";
     writeFileBytes("Kivalo.cfg", pattern(116));
     std::filesystem::permissions(".", std::filesystem::perms::owner_read
                                           | std::filesystem::perms::owner_exec);
     App::saveSettings(record, scaleBox, messages);
     std::filesystem::permissions(".", std::filesystem::perms::owner_all);
-    EXPECT_EQ(readFileBytes("Kivalo.cfg"), pattern(116));
+    std::vector<unsigned char> expected(116, 0);
+    expected[0] = 8;
+    EXPECT_EQ(readFileBytes("Kivalo.cfg"), expected);
+    EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+TEST_F(SettingsFileTest, SpecialFilesAndPlantedLinksAreLeftAlone)
+{
+    // A FIFO would hang a blocking open before the window appears.
+    mkfifo("Kivalo.cfg", 0666);
+    App::loadSettings(record, scaleBox);
+    EXPECT_EQ(scaleBox.text(), "8");
+    App::saveSettings(record, scaleBox, messages);
+    EXPECT_TRUE(std::filesystem::is_fifo("Kivalo.cfg"));
+    std::filesystem::remove("Kivalo.cfg");
+    if (geteuid() != 0)
+        return;
+    // A link that another user planted where the program writes on its own.
+    writeFileBytes("target", pattern(10));
+    std::filesystem::create_symlink("target", "Kivalo.cfg");
+    lchown("Kivalo.cfg", 1, 1);
+    App::saveSettings(record, scaleBox, messages);
+    EXPECT_EQ(readFileBytes("target"), pattern(10));
+    EXPECT_TRUE(std::filesystem::is_symlink("Kivalo.cfg"));
     EXPECT_TRUE(messages.errors.isEmpty());
 }

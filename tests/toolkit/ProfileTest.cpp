@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 using Toolkit::readProfileString;
 using Toolkit::writeProfileStrings;
 
@@ -39,8 +41,15 @@ TEST(ProfileTest, ReadingRules)
         // 2046 bytes then "é" (2 bytes): the character would be split, so it goes.
         {"[A]\nk=" + cut + "\xC3\xA9" + "z\n", "A", "k", cut},
         {"[A]\nk=" + cut + "b\xC3\xA9\n", "A", "k", cut + "b"},
-        // Not UTF-8 at all: bytes come back as they are.
+        // Not UTF-8 at all: bytes come back as they are, and are cut where
+        // the limit falls.
         {"[A]\nk=\xFF\xFE\x80\n", "A", "k", "\xFF\xFE\x80"},
+        {"[A]\nk=" + cut + "\xDF\xA9\xFFz\n", "A", "k", cut + "\xDF"},
+        // A byte-order mark is not part of the first line; a lone CR ends a line.
+        {"\xEF\xBB\xBF[A]\nk=bom\n", "A", "k", "bom"},
+        {"[A]\rk=one\rj=two\r", "A", "j", "two"},
+        {"[A]\rk=one\rj=two\r", "A", "k", "one"},
+        {"[A]\r\n\rk=mixed\n", "A", "k", "mixed"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.content.substr(0, 60));
@@ -81,6 +90,17 @@ TEST(ProfileTest, WritingKeepsEverythingElseByteForByte)
               "x=1");
 }
 
+TEST(ProfileTest, WritingKeepsTheByteOrderMarkAndLoneCarriageReturns)
+{
+    EXPECT_EQ(writeProfileStrings("\xEF\xBB\xBF[A]\nk=1\n", "a", {{"k", "2"}, {"n", "3"}}),
+              "\xEF\xBB\xBF[A]\nk=2\nn=3\n");
+    EXPECT_EQ(writeProfileStrings("\xEF\xBB\xBF", "A", {{"k", "1"}}), "\xEF\xBB\xBF[A]\nk=1\n");
+    EXPECT_EQ(writeProfileStrings("[A]\rk=1\rj=2\r", "A", {{"j", "3"}}), "[A]\rk=1\rj=3\r");
+    EXPECT_EQ(writeProfileStrings("[A]\rk=1\r[B]\r", "A", {{"n", "3"}}), "[A]\rk=1\rn=3\n[B]\r");
+    // A key given twice is written once, with its last value.
+    EXPECT_EQ(writeProfileStrings("[A]\n", "A", {{"k", "1"}, {"K", "2"}}), "[A]\nk=2\n");
+}
+
 TEST(ProfileTest, WritingCreatesMissingSections)
 {
     EXPECT_EQ(writeProfileStrings("", "Form", {{"Caption", "T"}, {"a", "1"}}),
@@ -88,6 +108,42 @@ TEST(ProfileTest, WritingCreatesMissingSections)
     EXPECT_EQ(writeProfileStrings("[A]\nx=1", "B", {{"y", "2"}}), "[A]\nx=1\n\n[B]\ny=2\n");
     EXPECT_EQ(writeProfileStrings("[A]", "A", {{"y", "2"}}), "[A]\ny=2");
     EXPECT_EQ(writeProfileStrings("[A]\n", "A", {{"y", "2"}}), "[A]\ny=2\n");
+}
+
+TEST(ProfileTest, ValuesInTheSystemCodePageAreReadAndKeptByteForByte)
+{
+    TestSupport::TempDir dir;
+    const std::string latin1 = "[Form]\r\nLabel1=Ma\xDFstab:\r\nLabel2=\x80 \x9C\r\nLabel3=ok\r\n";
+    TestSupport::writeFileBytes(dir.file("app.INI"), {latin1.begin(), latin1.end()});
+    const QString path = QString::fromStdString(dir.file("app.INI"));
+    Toolkit::ProfileFile file(path);
+    EXPECT_EQ(file.readString("Form", "Label1", ""), QString::fromUtf8("Maßstab:"));
+    EXPECT_EQ(file.readString("Form", "Label2", ""), QString::fromUtf8("€ œ"));
+    // Unchanged captions: nothing is written at all.
+    const auto modified = std::filesystem::last_write_time(dir.file("app.INI"));
+    file.writeStrings("Form", {{"Label1", QString::fromUtf8("Maßstab:")},
+                               {"Label2", QString::fromUtf8("€ œ")}, {"Label3", "ok"}});
+    EXPECT_EQ(std::filesystem::last_write_time(dir.file("app.INI")), modified);
+    // A changed one is written as UTF-8; the others keep their bytes.
+    file.writeStrings("Form", {{"Label1", QString::fromUtf8("Maßstab:")}, {"Label3", "ö"}});
+    const auto bytes = TestSupport::readFileBytes(dir.file("app.INI"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              "[Form]\r\nLabel1=Ma\xDFstab:\r\nLabel2=\x80 \x9C\r\nLabel3=\xC3\xB6\r\n");
+}
+
+TEST(ProfileTest, AnythingButARegularFileReadsAsNoCatalogue)
+{
+    TestSupport::TempDir dir;
+    mkfifo(dir.file("fifo.INI").c_str(), 0666); // would hang a blocking read
+    Toolkit::ProfileFile fifo(QString::fromStdString(dir.file("fifo.INI")));
+    EXPECT_EQ(fifo.readString("Form", "Caption", "default"), "default");
+    try {
+        fifo.writeStrings("Form", {{"Caption", "T"}});
+        ADD_FAILURE() << "no error";
+    } catch (const Toolkit::UserError &error) {
+        EXPECT_EQ(error.what(), "Unable to write to " + dir.file("fifo.INI"));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo.INI")));
 }
 
 TEST(ProfileTest, FileIsRewrittenInOneStepOrNotAtAll)
