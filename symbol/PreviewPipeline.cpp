@@ -1,28 +1,52 @@
 #include "symbol/PreviewPipeline.h"
 
-#include "symbol/JpegCodec.h"
+#include "symbol/BlockTrip.h"
 #include "symbol/SymbolRaster.h"
 #include "symbol/Utf16ToUtf8.h"
 #include "toolkit/StrToInt.h"
 
+#include <algorithm>
+#include <new>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace Symbol {
+
+std::uint64_t memoryForPictures()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    std::uint64_t memory = pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize)
+                                                     : UINT64_MAX;
+    // A process limited below the machine's memory gets its own limit.
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        struct rlimit limit;
+        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            memory = std::min<std::uint64_t>(memory, limit.rlim_cur);
+    }
+    return memory / 2;
+}
+
+bool previewFits(int side, std::uint64_t memory)
+{
+    return std::uint64_t(side) * std::uint64_t(side) * 3 <= memory;
+}
 
 SymbolStatus makePreviewImage(const char *utf8Text, int scale, RgbImage &picture)
 {
-    const SymbolRaster raster(utf8Text, scale);
-    if (raster.status() != SymbolStatus::Ok)
-        return raster.status();
-    // The raster goes to the compressor row by row, as the BMP file would
-    // hold it (blue-green-red), without being kept whole in memory.
-    std::vector<std::uint8_t> row(raster.rowBytes());
-    JpegEncoder encoder(raster.side(), raster.side(), PixelRows::Order::Bgr);
-    for (int y = 0; y < raster.modules(); ++y) {
-        raster.paintModuleRow(y, row.data());
-        for (int i = 0; i < scale; ++i)
-            encoder.writeRow(row.data());
+    try {
+        const SymbolRaster raster(utf8Text, scale);
+        if (raster.status() != SymbolStatus::Ok)
+            return raster.status();
+        // Refused before anything of its size is allocated.
+        if (!previewFits(raster.side(), memoryForPictures()))
+            return SymbolStatus::PictureTooLarge;
+        if (!blockTrip(raster, picture))
+            picture = plainTrip(raster);
+    } catch (const std::bad_alloc &) {
+        return SymbolStatus::NoMemory;
     }
-    const std::vector<std::uint8_t> jpeg = encoder.finish();
-    picture = decodeJpeg(jpeg.data(), jpeg.size());
     return SymbolStatus::Ok;
 }
 
@@ -33,6 +57,10 @@ SymbolStatus renderPreview(std::u16string_view editorText, std::string_view scal
     // The encoder takes a C string: a NUL would silently cut the text short.
     if (editorText.find(u'\0') != std::u16string_view::npos)
         return SymbolStatus::TextHasNul;
+    // Every code unit is at least one byte: a longer text is refused before
+    // it is converted.
+    if (editorText.size() > MaxTextBytes)
+        return SymbolStatus::TextTooLong;
     const std::string text = utf16ToUtf8(editorText);
     return makePreviewImage(text.c_str(), scale, picture);
 }

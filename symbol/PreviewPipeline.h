@@ -3,17 +3,29 @@
 #include "symbol/RgbImage.h"
 #include "symbol/SymbolStatus.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace Symbol {
 
+/// Half of the memory a picture may take: the machine's physical memory, or
+/// the process's own address-space or data limit where that is lower.
+std::uint64_t memoryForPictures();
+
+/// Whether a preview image `side` pixels square (3 bytes a pixel) takes at
+/// most `memory` bytes.
+bool previewFits(int side, std::uint64_t memory);
+
 /// Makes the preview image of a NUL-terminated UTF-8 text: the SymbolRaster
 /// (the pixels of makeSymbolBitmap) after one trip through JPEG compression at
-/// quality 90 and back (see JpegEncoder and decodeJpeg). Everything happens in
-/// memory; the raster is streamed to the compressor row by row, so the decoded
-/// picture is the only full-size buffer.
+/// quality 90 and back (see JpegEncoder and decodeJpeg), block by block where
+/// that pays (blockTrip), whole otherwise (plainTrip), with the same pixels.
+/// Everything happens in memory; the decoded picture is the only full-size
+/// buffer. A picture that would take more than memoryForPictures() is refused
+/// before it is allocated.
 /// On success `picture` is replaced; on any failure it is left as it was.
-/// @return the encoder's verdict; the picture changes only with Ok.
+/// @return the encoder's verdict, PictureTooLarge, or NoMemory when an
+///         allocation failed; the picture changes only with Ok.
 /// @throws Toolkit::UserError when libjpeg fails
 SymbolStatus makePreviewImage(const char *utf8Text, int scale, RgbImage &picture);
 

@@ -25,10 +25,16 @@ struct SymbolRaster::Code
 
 std::optional<std::uint64_t> symbolPixelBytes(int modules, int scale)
 {
+    if (modules < 1 || scale < 1)
+        return std::nullopt;
+    // Every size of the file goes into 32-bit header fields, so no side of
+    // 65536 pixels or more can fit (three bytes a pixel). Comparing by
+    // division first keeps every product below far below 64 bits.
+    if (scale > MaxSymbolSide / modules)
+        return std::nullopt;
     const std::uint64_t side = std::uint64_t(modules) * std::uint64_t(scale);
     const std::uint64_t pixelBytes = bmpRowBytes(side) * side;
-    // Every size of the file goes into 32-bit header fields.
-    if (pixelBytes + BmpHeaderSize > 0xFFFFFFFFu)
+    if (pixelBytes > 0xFFFFFFFFu - BmpHeaderSize)
         return std::nullopt;
     return pixelBytes;
 }
@@ -36,9 +42,11 @@ std::optional<std::uint64_t> symbolPixelBytes(int modules, int scale)
 SymbolRaster::SymbolRaster(const char *text, int scale)
 {
     errno = 0;
+    // No symbol holds more; the encoder is spared the work of finding out.
+    const bool tooLong = strnlen(text, MaxTextBytes + 1) > MaxTextBytes;
     // The 8-bit hint keeps UTF-8 bytes in byte mode; the encoder still picks
     // numeric and alphanumeric segments for runs of digits and capitals.
-    QRcode *code = QRcode_encodeString(text, 0, QR_ECLEVEL_H, QR_MODE_8, 1);
+    QRcode *code = tooLong ? nullptr : QRcode_encodeString(text, 0, QR_ECLEVEL_H, QR_MODE_8, 1);
     if (!code) {
         const int reason = errno;
         std::fputs("NULL returned", stdout);
@@ -46,7 +54,8 @@ SymbolRaster::SymbolRaster(const char *text, int scale)
         if (text[0] == '\0')
             m_status = SymbolStatus::EmptyText;
         else
-            m_status = reason == ENOMEM ? SymbolStatus::NoMemory : SymbolStatus::TextTooLong;
+            m_status = reason == ENOMEM && !tooLong ? SymbolStatus::NoMemory
+                                                    : SymbolStatus::TextTooLong;
         return;
     }
     m_code = std::make_unique<Code>(code);
@@ -69,6 +78,11 @@ SymbolRaster &SymbolRaster::operator=(SymbolRaster &&) noexcept = default;
 std::size_t SymbolRaster::rowBytes() const
 {
     return bmpRowBytes(std::uint64_t(side()));
+}
+
+bool SymbolRaster::isDark(int x, int y) const
+{
+    return m_code->code->data[std::size_t(y) * m_modules + x] & 1;
 }
 
 void SymbolRaster::paintModuleRow(int moduleRow, std::uint8_t *row) const

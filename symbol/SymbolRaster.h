@@ -38,6 +38,9 @@ public:
     /// `moduleRow` into `row` (rowBytes() bytes).
     void paintModuleRow(int moduleRow, std::uint8_t *row) const;
 
+    /// Whether the module in column `x` of row `y` is dark (painted black).
+    bool isDark(int x, int y) const;
+
 private:
     struct Code;
     std::unique_ptr<Code> m_code;
@@ -46,8 +49,17 @@ private:
     int m_scale = 0;
 };
 
+/// The most bytes of text any QR Code symbol holds (7089 digits in a version
+/// 40-L symbol); a longer text never reaches the encoder.
+inline constexpr std::size_t MaxTextBytes = 7089;
+
+/// A side no picture reaches: 65536 pixels of three bytes squared are more
+/// than 32 bits of bytes.
+inline constexpr int MaxSymbolSide = 65535;
+
 /// Pixel bytes of the raster for a symbol `modules` wide at `scale`, or
-/// nullopt when the file size would not fit 32 bits. `scale` must be >= 1.
+/// nullopt when the BMP file's size would not fit 32 bits, or when either
+/// number is below 1. No intermediate product can overflow.
 std::optional<std::uint64_t> symbolPixelBytes(int modules, int scale);
 
 } // namespace Symbol

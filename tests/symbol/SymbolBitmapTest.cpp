@@ -159,6 +159,43 @@ TEST(SymbolBitmapTest, FirstScalesWhoseSizeNoLongerFits32Bits)
     EXPECT_FALSE(symbolPixelBytes(177, 2147483647));
 }
 
+TEST(SymbolBitmapTest, SizeCheckAgreesWithExactArithmeticForEveryWidth)
+{
+    // The exact file size in 128 bits, as the BMP layout defines it.
+    const auto fits = [](int modules, long long scale) {
+        const unsigned __int128 side = unsigned(modules) * (unsigned __int128)scale;
+        const unsigned __int128 row = (side * 3 + 3) / 4 * 4;
+        return row * side + 54 <= 0xFFFFFFFFu;
+    };
+    int checked = 0;
+    for (int modules = 21; modules <= 177; modules += 4) {
+        // The first scale that no longer fits, by bisection on exact sizes.
+        long long low = 1, high = 2147483647;
+        while (low < high) {
+            const long long mid = (low + high) / 2;
+            if (fits(modules, mid + 1))
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        std::vector<long long> scales = {1, 2, low - 2, low - 1, low, low + 1, low + 2,
+                                         65535 / modules, 65535 / modules + 1, 1LL << 16,
+                                         1LL << 24, 693249609, 2147483646, 2147483647};
+        for (long long scale = 2147483647; scale > 1; scale /= 3)
+            scales.push_back(scale);
+        for (long long scale : scales) {
+            if (scale < 1 || scale > 2147483647)
+                continue;
+            ASSERT_EQ(symbolPixelBytes(modules, int(scale)).has_value(), fits(modules, scale))
+                << modules << " modules at scale " << scale;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 40 * 20);
+    EXPECT_FALSE(symbolPixelBytes(21, 0));
+    EXPECT_FALSE(symbolPixelBytes(21, -5));
+}
+
 TEST(SymbolBitmapTest, WritesTheSameBytesToAFile)
 {
     TempDir dir;

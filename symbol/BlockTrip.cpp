@@ -1,0 +1,230 @@
+#include "symbol/BlockTrip.h"
+
+#include "symbol/JpegCodec.h"
+#include "symbol/SymbolRaster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Symbol {
+
+namespace {
+
+// A block's 64 pixels, one bit each (1 dark), its top row in the high byte.
+using BlockKey = std::uint64_t;
+
+constexpr int BlocksPerBatchRow = 128;
+
+/// Distinct block keys and the index of each, by open addressing.
+class BlockTable
+{
+public:
+    static constexpr std::uint32_t Absent = 0xFFFFFFFF;
+
+    std::uint32_t find(BlockKey key) const
+    {
+        if (m_slots.empty())
+            return Absent;
+        for (std::size_t i = slotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_slots[i] == Absent || m_keys[m_slots[i]] == key)
+                return m_slots[i];
+        }
+    }
+
+    /// The key's index, added when new.
+    std::uint32_t insert(BlockKey key)
+    {
+        if ((m_keys.size() + 1) * 2 > m_slots.size())
+            grow();
+        std::size_t i = slotOf(key);
+        for (; m_slots[i] != Absent; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_keys[m_slots[i]] == key)
+                return m_slots[i];
+        }
+        m_slots[i] = std::uint32_t(m_keys.size());
+        m_keys.push_back(key);
+        return m_slots[i];
+    }
+
+    std::size_t size() const { return m_keys.size(); }
+    BlockKey key(std::size_t index) const { return m_keys[index]; }
+
+private:
+    std::size_t slotOf(BlockKey key) const
+    {
+        key *= 0x9E3779B97F4A7C15ull;
+        return std::size_t(key >> 32) & (m_slots.size() - 1);
+    }
+    void grow()
+    {
+        m_slots.assign(std::max<std::size_t>(64, m_slots.size() * 2), Absent);
+        for (std::uint32_t index = 0; index < m_keys.size(); ++index) {
+            std::size_t i = slotOf(m_keys[index]);
+            while (m_slots[i] != Absent)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = index;
+        }
+    }
+
+    std::vector<BlockKey> m_keys;
+    std::vector<std::uint32_t> m_slots;
+};
+
+/// The raster as rows of bits, 8 pixels a byte (the first in the high bit),
+/// padded on the right to whole blocks by repeating the last pixel.
+class BitRaster
+{
+public:
+    explicit BitRaster(const SymbolRaster &raster)
+        : m_side(raster.side())
+        , m_scale(raster.scale())
+        , m_blocks((raster.side() + 7) / 8)
+        , m_rows(std::size_t(raster.modules()) * std::size_t(m_blocks))
+    {
+        for (int y = 0; y < raster.modules(); ++y) {
+            std::uint8_t *row = &m_rows[std::size_t(y) * m_blocks];
+            for (int x = 0; x < m_blocks * 8; ++x) {
+                const int module = std::min(x, m_side - 1) / m_scale;
+                if (raster.isDark(module, y))
+                    row[x / 8] |= std::uint8_t(0x80 >> (x % 8));
+            }
+        }
+    }
+
+    int blocks() const { return m_blocks; }
+
+    /// The keys of block row `blockRow`, one per block column.
+    void keys(int blockRow, BlockKey *out) const
+    {
+        const std::uint8_t *rows[8];
+        for (int i = 0; i < 8; ++i) {
+            // Rows below the picture repeat its last row.
+            const int y = std::min(blockRow * 8 + i, m_side - 1);
+            rows[i] = &m_rows[std::size_t(y / m_scale) * m_blocks];
+        }
+        for (int x = 0; x < m_blocks; ++x) {
+            BlockKey key = 0;
+            for (int i = 0; i < 8; ++i)
+                key = key << 8 | rows[i][x];
+            out[x] = key;
+        }
+    }
+
+private:
+    int m_side;
+    int m_scale;
+    int m_blocks;
+    std::vector<std::uint8_t> m_rows;
+};
+
+/// Every block of the table through libjpeg in one picture; each block's
+/// decoded pixels, 8 rows of 8 RGB pixels, in table order. Empty when the
+/// decoded blocks are not grey.
+std::vector<std::uint8_t> decodeBlocks(const BlockTable &table)
+{
+    const int columns = BlocksPerBatchRow;
+    const int rows = int((table.size() + columns - 1) / columns);
+    const int width = columns * 8;
+    std::vector<std::uint8_t> row(std::size_t(width) * 3);
+    JpegEncoder encoder(width, rows * 8, PixelRows::Order::Rgb);
+    for (int y = 0; y < rows * 8; ++y) {
+        for (int b = 0; b < columns; ++b) {
+            const std::size_t index = std::size_t(y / 8) * columns + b;
+            const std::uint8_t bits =
+                index < table.size() ? std::uint8_t(table.key(index) >> (8 * (7 - y % 8))) : 0;
+            for (int x = 0; x < 8; ++x)
+                std::memset(&row[(std::size_t(b) * 8 + x) * 3], bits & (0x80 >> x) ? 0 : 255, 3);
+        }
+        encoder.writeRow(row.data());
+    }
+    const std::vector<std::uint8_t> jpeg = encoder.finish();
+    const RgbImage decoded = decodeJpeg(jpeg.data(), jpeg.size());
+    std::vector<std::uint8_t> blocks(table.size() * 8 * 24);
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        const int bx = int(index % columns) * 8;
+        const int by = int(index / columns) * 8;
+        for (int y = 0; y < 8; ++y) {
+            const std::uint8_t *source = decoded.row(by + y) + std::size_t(bx) * 3;
+            for (int x = 0; x < 8; ++x) {
+                const std::uint8_t *p = source + x * 3;
+                if (p[0] != p[1] || p[1] != p[2])
+                    return {};
+            }
+            std::memcpy(&blocks[(index * 8 + y) * 24], source, 24);
+        }
+    }
+    return blocks;
+}
+
+} // namespace
+
+namespace {
+
+bool tripByBlocks(const SymbolRaster &raster, RgbImage &picture, std::size_t enough)
+{
+    const BitRaster bits(raster);
+    const int blocks = bits.blocks();
+    BlockTable table;
+    std::vector<BlockKey> keys(static_cast<std::size_t>(blocks));
+    for (int by = 0; by < blocks; ++by) {
+        bits.keys(by, keys.data());
+        for (const BlockKey key : keys) {
+            table.insert(key);
+            if (table.size() > enough)
+                return false;
+        }
+    }
+    const std::vector<std::uint8_t> decoded = decodeBlocks(table);
+    if (decoded.empty())
+        return false;
+
+    const int side = raster.side();
+    RgbImage out{side, side, {}};
+    out.pixels.resize(out.rowBytes() * std::size_t(side));
+    for (int by = 0; by < blocks; ++by) {
+        bits.keys(by, keys.data());
+        const int rows = std::min(8, side - by * 8);
+        for (int bx = 0; bx < blocks; ++bx) {
+            const std::uint8_t *block = &decoded[std::size_t(table.find(keys[bx])) * 8 * 24];
+            const std::size_t bytes = std::size_t(std::min(8, side - bx * 8)) * 3;
+            std::uint8_t *target = out.pixels.data() + (std::size_t(by) * 8 * side + bx * 8) * 3;
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(target + std::size_t(y) * out.rowBytes(), block + y * 24, bytes);
+        }
+    }
+    picture = std::move(out);
+    return true;
+}
+
+} // namespace
+
+bool blockTrip(const SymbolRaster &raster, RgbImage &picture)
+{
+    // Memoising pays while the distinct blocks are few; at small scales
+    // nearly every block is new and the plain trip is cheaper.
+    const std::size_t blocks = (std::size_t(raster.side()) + 7) / 8;
+    return tripByBlocks(raster, picture, blocks * blocks / 4 + 1);
+}
+
+bool blockTripAlways(const SymbolRaster &raster, RgbImage &picture)
+{
+    return tripByBlocks(raster, picture, SIZE_MAX);
+}
+
+RgbImage plainTrip(const SymbolRaster &raster)
+{
+    // The raster goes to the compressor row by row, as the BMP file would
+    // hold it (blue-green-red), without being kept whole in memory.
+    std::vector<std::uint8_t> row(raster.rowBytes());
+    JpegEncoder encoder(raster.side(), raster.side(), PixelRows::Order::Bgr);
+    for (int y = 0; y < raster.modules(); ++y) {
+        raster.paintModuleRow(y, row.data());
+        for (int i = 0; i < raster.scale(); ++i)
+            encoder.writeRow(row.data());
+    }
+    const std::vector<std::uint8_t> jpeg = encoder.finish();
+    return decodeJpeg(jpeg.data(), jpeg.size());
+}
+
+} // namespace Symbol
