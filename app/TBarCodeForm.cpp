@@ -4,6 +4,8 @@
 #include "print/TPrintPreviewForm.h"
 #include "symbol/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
+#include "symbol/SymbolRaster.h"
+#include "toolkit/BusyCursor.h"
 #include "toolkit/MessageService.h"
 
 #include <QCloseEvent>
@@ -20,13 +22,18 @@ namespace {
 
 const char HelpPage[] = "Tesmar.htm";
 
-QImage toQImage(const Symbol::RgbImage &picture)
+// A QImage over the preview image's own pixels, no copy: the picture control,
+// the clipboard and the print window all show the one picture, which lives
+// as long as any of them holds it.
+QImage viewOf(const std::shared_ptr<const Symbol::RgbImage> &picture)
 {
-    if (picture.isNull())
+    if (!picture || picture->isNull())
         return {};
-    return QImage(picture.pixels.data(), picture.width, picture.height,
-                  qsizetype(picture.rowBytes()), QImage::Format_RGB888)
-        .copy();
+    auto *keeper = new std::shared_ptr<const Symbol::RgbImage>(picture);
+    return QImage(picture->pixels.data(), picture->width, picture->height,
+                  qsizetype(picture->rowBytes()), QImage::Format_RGB888,
+                  [](void *held) { delete static_cast<std::shared_ptr<const Symbol::RgbImage> *>(held); },
+                  keeper);
 }
 
 } // namespace
@@ -84,18 +91,28 @@ void TBarCodeForm::showEvent(QShowEvent *event)
     });
 }
 
-void TBarCodeForm::showPicture()
+const Symbol::RgbImage &TBarCodeForm::previewImage() const
 {
-    m_ui.image->setPicture(toQImage(m_picture));
+    static const Symbol::RgbImage none;
+    return m_picture ? *m_picture : none;
 }
 
 void TBarCodeForm::previewButtonClick()
 {
+    const Toolkit::BusyCursor busy;
+    // A text longer than any symbol holds is refused before it is copied out
+    // of the editor.
+    if (std::size_t(m_ui.value->document()->characterCount()) > Symbol::MaxTextBytes + 1)
+        throw PreviewFailure(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
+    auto fresh = std::make_shared<Symbol::RgbImage>();
     const Symbol::SymbolStatus status =
-        Symbol::renderPreview(editorText(*m_ui.value), m_ui.scale->text().toStdString(), m_picture);
+        Symbol::renderPreview(editorText(*m_ui.value), m_ui.scale->text().toStdString(), *fresh);
     if (status != Symbol::SymbolStatus::Ok)
         throw PreviewFailure(Symbol::statusMessage(status));
-    showPicture();
+    // The picture held and the picture shown change together.
+    m_picture = std::move(fresh);
+    m_view = viewOf(m_picture);
+    m_ui.image->setPicture(m_view);
     captureScale(m_settings, *m_ui.scale, services().messages);
 }
 
@@ -107,13 +124,15 @@ void TBarCodeForm::saveButtonClick()
     // The dialog leaves the working directory at the chosen file's folder:
     // the settings file and the help page are looked up there from now on.
     QDir::setCurrent(QFileInfo(*fileName).absolutePath());
-    Symbol::savePicture(m_picture, fileName->toStdString());
+    const Toolkit::BusyCursor busy;
+    Symbol::savePicture(previewImage(), fileName->toStdString());
 }
 
 void TBarCodeForm::copyButtonClick()
 {
     previewButtonClick();
-    services().clipboard.setImage(toQImage(m_picture));
+    const Toolkit::BusyCursor busy;
+    services().clipboard.setImage(m_view);
 }
 
 void TBarCodeForm::helpButtonClick()
@@ -123,11 +142,14 @@ void TBarCodeForm::helpButtonClick()
 
 void TBarCodeForm::printButtonClick()
 {
-    std::unique_ptr<Print::TPrintPreviewForm> window =
-        std::make_unique<Print::TPrintPreviewForm>(services(), this);
-    // The preview image as it is now, 100 mm right of and below the paper's
-    // top-left corner, at its size at 96 pixels per inch.
-    window->preview().drawGraphic(toQImage(m_picture), 100, 100, 1.0);
+    std::unique_ptr<Print::TPrintPreviewForm> window;
+    {
+        const Toolkit::BusyCursor busy;
+        window = std::make_unique<Print::TPrintPreviewForm>(services(), this);
+        // The preview image as it is now, 100 mm right of and below the
+        // paper's top-left corner, at its size at 96 pixels per inch.
+        window->preview().drawGraphic(m_view, 100, 100, 1.0);
+    }
     services().runModal(*window);
 }
 

@@ -6,6 +6,10 @@
 #include "symbol/RgbImage.h"
 #include "toolkit/UserError.h"
 
+#include <QImage>
+
+#include <memory>
+
 namespace App {
 
 /// Raised when the encoder makes no symbol (empty text, text too long, scale
@@ -29,7 +33,7 @@ public:
     explicit TBarCodeForm(Toolkit::Services &services);
 
     /// The preview image: what Save, Copy and Print use.
-    const Symbol::RgbImage &previewImage() const { return m_picture; }
+    const Symbol::RgbImage &previewImage() const;
     const SettingsRecord &settings() const { return m_settings; }
 
     /// Renders the editor's text at the scale box's scale into the preview
@@ -54,11 +58,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void showPicture();
-
     QString m_startupError; ///< the first Preview's failure, not yet shown
     SettingsRecord m_settings;
-    Symbol::RgbImage m_picture;
+    std::shared_ptr<const Symbol::RgbImage> m_picture;
+    QImage m_view; ///< the picture control's, the clipboard's and the print window's view of it
 };
 
 /// The editor's text as the encoder gets it: lines separated by CR LF.

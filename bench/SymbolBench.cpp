@@ -4,6 +4,7 @@
 // measured against; Bitmap is the whole BMP raster of writeSymbolBitmap
 // (encoding, one allocation, painting).
 
+#include "symbol/BlockTrip.h"
 #include "symbol/BmpHeader.h"
 #include "symbol/JpegCodec.h"
 #include "symbol/PreviewPipeline.h"
@@ -34,6 +35,15 @@ void args(benchmark::internal::Benchmark *b)
 {
     for (int version : {1, 10, 40})
         for (int scale : {1, 8, 32})
+            b->Args({version, scale});
+    b->Unit(benchmark::kMillisecond);
+}
+
+// The two trips side by side: versions 1, 10, 40 at scales 1 to 32.
+void tripArgs(benchmark::internal::Benchmark *b)
+{
+    for (int version : {1, 10, 40})
+        for (int scale : {1, 2, 3, 4, 8, 13, 32})
             b->Args({version, scale});
     b->Unit(benchmark::kMillisecond);
 }
@@ -90,6 +100,21 @@ void JpegDecode(benchmark::State &state)
         benchmark::DoNotOptimize(Symbol::decodeJpeg(jpeg.data(), jpeg.size()));
 }
 
+void PlainTrip(benchmark::State &state)
+{
+    const Symbol::SymbolRaster raster(textFor(int(state.range(0))).c_str(), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Symbol::plainTrip(raster));
+}
+
+void BlockTrip(benchmark::State &state)
+{
+    const Symbol::SymbolRaster raster(textFor(int(state.range(0))).c_str(), int(state.range(1)));
+    Symbol::RgbImage picture;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Symbol::blockTripAlways(raster, picture));
+}
+
 void Pipeline(benchmark::State &state)
 {
     const std::string text = textFor(int(state.range(0)));
@@ -101,10 +126,12 @@ void Pipeline(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(Encode)->Apply(args);
+BENCHMARK(Encode)->Apply(tripArgs);
 BENCHMARK(Paint)->Apply(args);
 BENCHMARK(Bitmap)->Apply(args);
 BENCHMARK(JpegEncode)->Apply(args);
 BENCHMARK(JpegDecode)->Apply(args);
-BENCHMARK(Pipeline)->Apply(args);
+BENCHMARK(Pipeline)->Apply(tripArgs);
+BENCHMARK(PlainTrip)->Apply(tripArgs);
+BENCHMARK(BlockTrip)->Apply(tripArgs);
 BENCHMARK_MAIN();

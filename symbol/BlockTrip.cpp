@@ -82,13 +82,16 @@ public:
         , m_blocks((raster.side() + 7) / 8)
         , m_rows(std::size_t(raster.modules()) * std::size_t(m_blocks))
     {
-        for (int y = 0; y < raster.modules(); ++y) {
+        const int modules = raster.modules();
+        for (int y = 0; y < modules; ++y) {
             std::uint8_t *row = &m_rows[std::size_t(y) * m_blocks];
-            for (int x = 0; x < m_blocks * 8; ++x) {
-                const int module = std::min(x, m_side - 1) / m_scale;
-                if (raster.isDark(module, y))
-                    row[x / 8] |= std::uint8_t(0x80 >> (x % 8));
+            for (int x = 0; x < modules; ++x) {
+                if (raster.isDark(x, y))
+                    setBits(row, x * m_scale, (x + 1) * m_scale);
             }
+            // The padding repeats the last pixel.
+            if (raster.isDark(modules - 1, y))
+                setBits(row, m_side, m_blocks * 8);
         }
     }
 
@@ -112,6 +115,21 @@ public:
     }
 
 private:
+    /// Sets the bits of pixels [from, to).
+    static void setBits(std::uint8_t *row, int from, int to)
+    {
+        while (from < to && from % 8 != 0) {
+            row[from / 8] |= std::uint8_t(0x80 >> (from % 8));
+            ++from;
+        }
+        if (to - from >= 8) {
+            std::memset(row + from / 8, 0xFF, std::size_t((to - from) / 8));
+            from += (to - from) / 8 * 8;
+        }
+        for (; from < to; ++from)
+            row[from / 8] |= std::uint8_t(0x80 >> (from % 8));
+    }
+
     int m_side;
     int m_scale;
     int m_blocks;
@@ -182,15 +200,25 @@ bool tripByBlocks(const SymbolRaster &raster, RgbImage &picture, std::size_t eno
     const int side = raster.side();
     RgbImage out{side, side, {}};
     out.pixels.resize(out.rowBytes() * std::size_t(side));
+    const std::size_t stride = out.rowBytes();
+    const int whole = side / 8; // block columns not cut by the right edge
+    const std::size_t edgeBytes = std::size_t(side % 8) * 3;
+    std::vector<const std::uint8_t *> sources(static_cast<std::size_t>(blocks));
     for (int by = 0; by < blocks; ++by) {
         bits.keys(by, keys.data());
-        const int rows = std::min(8, side - by * 8);
+        // Neighbouring blocks are often alike: look each run up once.
         for (int bx = 0; bx < blocks; ++bx) {
-            const std::uint8_t *block = &decoded[std::size_t(table.find(keys[bx])) * 8 * 24];
-            const std::size_t bytes = std::size_t(std::min(8, side - bx * 8)) * 3;
-            std::uint8_t *target = out.pixels.data() + (std::size_t(by) * 8 * side + bx * 8) * 3;
-            for (int y = 0; y < rows; ++y)
-                std::memcpy(target + std::size_t(y) * out.rowBytes(), block + y * 24, bytes);
+            sources[bx] = bx > 0 && keys[bx] == keys[bx - 1]
+                              ? sources[bx - 1]
+                              : &decoded[std::size_t(table.find(keys[bx])) * 8 * 24];
+        }
+        const int rows = std::min(8, side - by * 8);
+        for (int y = 0; y < rows; ++y) {
+            std::uint8_t *target = out.pixels.data() + (std::size_t(by) * 8 + y) * stride;
+            for (int bx = 0; bx < whole; ++bx)
+                std::memcpy(target + bx * 24, sources[bx] + y * 24, 24);
+            if (edgeBytes)
+                std::memcpy(target + whole * 24, sources[whole] + y * 24, edgeBytes);
         }
     }
     picture = std::move(out);

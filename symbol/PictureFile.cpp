@@ -23,22 +23,39 @@ std::optional<PictureFormat> pictureFormatFor(std::string_view fileName)
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> encodeBmp(const RgbImage &image)
+std::uint64_t bmpFileSize(const RgbImage &image)
+{
+    return BmpHeaderSize + bmpRowBytes(std::uint64_t(image.width)) * std::uint64_t(image.height);
+}
+
+void emitBmp(const RgbImage &image,
+             const std::function<void(const std::uint8_t *, std::size_t)> &write)
 {
     const std::size_t rowBytes = bmpRowBytes(std::uint64_t(image.width));
-    const std::size_t pixelBytes = rowBytes * std::size_t(image.height);
-    std::vector<std::uint8_t> bytes(BmpHeaderSize + pixelBytes, 0);
-    putBmpHeader(bytes.data(), image.width, image.height, static_cast<std::uint32_t>(pixelBytes));
-    for (int y = 0; y < image.height; ++y) {
+    std::uint8_t header[BmpHeaderSize];
+    putBmpHeader(header, image.width, image.height,
+                 static_cast<std::uint32_t>(bmpFileSize(image) - BmpHeaderSize));
+    write(header, BmpHeaderSize);
+    // One row at a time, bottom row first, blue-green-red, padded with zeros.
+    std::vector<std::uint8_t> row(rowBytes, 0);
+    for (int y = image.height - 1; y >= 0; --y) {
         const std::uint8_t *source = image.row(y);
-        std::uint8_t *target = bytes.data() + BmpHeaderSize
-                               + std::size_t(image.height - 1 - y) * rowBytes;
         for (int x = 0; x < image.width; ++x) {
-            target[3 * x] = source[3 * x + 2];
-            target[3 * x + 1] = source[3 * x + 1];
-            target[3 * x + 2] = source[3 * x];
+            row[3 * x] = source[3 * x + 2];
+            row[3 * x + 1] = source[3 * x + 1];
+            row[3 * x + 2] = source[3 * x];
         }
+        write(row.data(), row.size());
     }
+}
+
+std::vector<std::uint8_t> encodeBmp(const RgbImage &image)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(bmpFileSize(image));
+    emitBmp(image, [&bytes](const std::uint8_t *data, std::size_t size) {
+        bytes.insert(bytes.end(), data, data + size);
+    });
     return bytes;
 }
 
@@ -49,10 +66,19 @@ void savePicture(const RgbImage &image, const std::string &fileName)
     const std::optional<PictureFormat> format = pictureFormatFor(fileName);
     if (!format)
         throw Toolkit::UserError("Pictures can be saved only as .bmp or .jpg files.");
-    const std::vector<std::uint8_t> bytes =
-        *format == PictureFormat::Bmp ? encodeBmp(image) : encodeJpeg(PixelRows::of(image));
-    Files::SafeFile file(fileName, bytes.size(), "Cannot create file " + fileName);
-    file.write(bytes.data(), bytes.size());
+    const std::string failure = "Cannot create file " + fileName;
+    if (*format == PictureFormat::Bmp) {
+        // Streamed into the file: the picture is never held twice.
+        Files::SafeFile file(fileName, bmpFileSize(image), failure);
+        emitBmp(image, [&file](const std::uint8_t *data, std::size_t size) {
+            file.write(data, size);
+        });
+        file.commit();
+        return;
+    }
+    const std::vector<std::uint8_t> jpeg = encodeJpeg(PixelRows::of(image));
+    Files::SafeFile file(fileName, jpeg.size(), failure);
+    file.write(jpeg.data(), jpeg.size());
     file.commit();
 }
 

@@ -3,6 +3,7 @@
 #include "symbol/RgbImage.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,16 @@ enum class PictureFormat { Bmp, Jpeg };
 /// file name, upper-cased: ".BMP" or ".JPG"; nullopt for anything else.
 std::optional<PictureFormat> pictureFormatFor(std::string_view fileName);
 
+/// Size in bytes of the picture's BMP file.
+std::uint64_t bmpFileSize(const RgbImage &image);
+
 /// The picture as a 24-bit uncompressed BMP file, stored bottom row first with
-/// rows padded to four bytes by zeros.
+/// rows padded to four bytes by zeros, front to back in pieces given to
+/// `write`: the 54-byte header, then every row.
+void emitBmp(const RgbImage &image,
+             const std::function<void(const std::uint8_t *, std::size_t)> &write);
+
+/// All of emitBmp in memory.
 std::vector<std::uint8_t> encodeBmp(const RgbImage &image);
 
 /// Saves the picture in the format its name asks for (pictureFormatFor): BMP,

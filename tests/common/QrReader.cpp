@@ -48,7 +48,7 @@ Symbol::RgbImage decodeBmpFile(const std::vector<unsigned char> &bytes)
     const std::size_t stride = (std::size_t(width) * 3 + 3) / 4 * 4;
     if (bytes.size() < offset + stride * rows)
         throw std::runtime_error("BMP file too short");
-    Symbol::RgbImage image{width, rows, std::vector<std::uint8_t>(std::size_t(width) * rows * 3)};
+    Symbol::RgbImage image{width, rows, Symbol::PixelBuffer(std::size_t(width) * rows * 3)};
     for (int y = 0; y < rows; ++y) {
         const int stored = height < 0 ? y : rows - 1 - y;
         const unsigned char *source = &bytes[offset + stride * stored];

@@ -64,7 +64,7 @@ std::vector<unsigned char> tripOfOneBlock(const unsigned char (&grey)[64])
     jpeg_destroy_compress(&c);
     const RgbImage back = Symbol::decodeJpeg(buffer, size);
     std::free(buffer);
-    return back.pixels;
+    return {back.pixels.begin(), back.pixels.end()};
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 #include <qrencode.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -93,7 +94,8 @@ TEST(JpegTripTest, PreviewPixelsEqualAQualityNinetyFloatDctTrip)
         ASSERT_EQ(picture.width, side);
         ASSERT_EQ(picture.height, side);
         const std::vector<unsigned char> expected = jpegTrip(paintRgb(*code, c.scale), side);
-        EXPECT_TRUE(picture.pixels == expected);
+        EXPECT_TRUE(std::equal(picture.pixels.begin(), picture.pixels.end(), expected.begin(),
+                               expected.end()));
         bool grey = false;
         for (unsigned char v : picture.pixels)
             grey = grey || (v != 0 && v != 255);

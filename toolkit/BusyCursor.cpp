@@ -1,0 +1,18 @@
+#include "toolkit/BusyCursor.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace Toolkit {
+
+BusyCursor::BusyCursor()
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+BusyCursor::~BusyCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace Toolkit
