@@ -6,6 +6,7 @@
 
 #include "symbol/BlockTrip.h"
 #include "symbol/BmpHeader.h"
+#include "symbol/GreyJpeg.h"
 #include "symbol/JpegCodec.h"
 #include "symbol/PreviewPipeline.h"
 #include "symbol/SymbolBitmap.h"
@@ -115,6 +116,23 @@ void BlockTrip(benchmark::State &state)
         benchmark::DoNotOptimize(Symbol::blockTripAlways(raster, picture));
 }
 
+// Saving a preview as JPEG: the plain encoder and the memoised coefficients.
+void SaveJpegPlain(benchmark::State &state)
+{
+    Symbol::RgbImage preview;
+    Symbol::makePreviewImage(textFor(int(state.range(0))).c_str(), int(state.range(1)), preview);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Symbol::encodeJpeg(Symbol::PixelRows::of(preview)));
+}
+
+void SaveJpegMemo(benchmark::State &state)
+{
+    Symbol::RgbImage preview;
+    Symbol::makePreviewImage(textFor(int(state.range(0))).c_str(), int(state.range(1)), preview);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Symbol::encodeGreyJpeg(preview, Symbol::Memo::Always));
+}
+
 void Pipeline(benchmark::State &state)
 {
     const std::string text = textFor(int(state.range(0)));
@@ -134,4 +152,6 @@ BENCHMARK(JpegDecode)->Apply(args);
 BENCHMARK(Pipeline)->Apply(tripArgs);
 BENCHMARK(PlainTrip)->Apply(tripArgs);
 BENCHMARK(BlockTrip)->Apply(tripArgs);
+BENCHMARK(SaveJpegPlain)->Apply(tripArgs);
+BENCHMARK(SaveJpegMemo)->Apply(tripArgs);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "symbol/PictureFile.h"
 
 #include "symbol/BmpHeader.h"
+#include "symbol/GreyJpeg.h"
 #include "symbol/JpegCodec.h"
 #include "files/SafeFile.h"
 #include "toolkit/UserError.h"
@@ -76,7 +77,11 @@ void savePicture(const RgbImage &image, const std::string &fileName)
         file.commit();
         return;
     }
-    const std::vector<std::uint8_t> jpeg = encodeJpeg(PixelRows::of(image));
+    // A preview is grey and made of few distinct blocks: its coefficients are
+    // memoised, with the same bytes as a result.
+    std::optional<std::vector<std::uint8_t>> memoised = encodeGreyJpeg(image);
+    const std::vector<std::uint8_t> jpeg =
+        memoised ? std::move(*memoised) : encodeJpeg(PixelRows::of(image));
     Files::SafeFile file(fileName, jpeg.size(), failure);
     file.write(jpeg.data(), jpeg.size());
     file.commit();

@@ -1,0 +1,316 @@
+#include "symbol/GreyJpeg.h"
+
+#include "symbol/JpegCodec.h"
+#include "symbol/JpegErrors.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
+
+namespace Symbol {
+
+namespace {
+
+using BlockKey = std::array<std::uint64_t, 8>; // 64 grey bytes, row by row
+using Coefficients = std::array<JCOEF, DCTSIZE2>;
+
+constexpr int BlocksPerBatchRow = 128;
+constexpr std::uint32_t Absent = 0xFFFFFFFF;
+
+/// Distinct blocks and the index of each, by open addressing.
+class GreyBlockTable
+{
+public:
+    std::uint32_t insert(const BlockKey &key)
+    {
+        if ((m_keys.size() + 1) * 2 > m_slots.size())
+            grow();
+        std::size_t i = slotOf(key);
+        for (; m_slots[i] != Absent; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_keys[m_slots[i]] == key)
+                return m_slots[i];
+        }
+        m_slots[i] = std::uint32_t(m_keys.size());
+        m_keys.push_back(key);
+        return m_slots[i];
+    }
+    std::size_t size() const { return m_keys.size(); }
+    const BlockKey &key(std::size_t index) const { return m_keys[index]; }
+
+private:
+    std::size_t slotOf(const BlockKey &key) const
+    {
+        std::uint64_t h = 0;
+        for (std::uint64_t word : key)
+            h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        return std::size_t(h >> 32) & (m_slots.size() - 1);
+    }
+    void grow()
+    {
+        m_slots.assign(std::max<std::size_t>(64, m_slots.size() * 2), Absent);
+        for (std::uint32_t index = 0; index < m_keys.size(); ++index) {
+            std::size_t i = slotOf(m_keys[index]);
+            while (m_slots[i] != Absent)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = index;
+        }
+    }
+
+    std::vector<BlockKey> m_keys;
+    std::vector<std::uint32_t> m_slots;
+};
+
+/// The picture's blocks as indexes into a table of distinct blocks, edge
+/// blocks padded as libjpeg pads them (the last column and row repeated).
+struct BlockMap
+{
+    int across = 0;
+    int down = 0;
+    std::vector<std::uint32_t> index; ///< per block, row by row
+    GreyBlockTable table;
+};
+
+/// One byte a pixel from a row of `width` RGB pixels; false when a pixel is
+/// not grey.
+bool greyRow(const std::uint8_t *__restrict source, int width, std::uint8_t *__restrict target)
+{
+    std::uint64_t colour = 0; // non-zero once a pixel is not grey
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight pixels, 24 bytes, as three words: each byte but the last of a
+        // pixel must equal the next one, and the first of each pixel is kept.
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t a, b, c;
+            std::memcpy(&a, source + 3 * x, 8);
+            std::memcpy(&b, source + 3 * x + 8, 8);
+            std::memcpy(&c, source + 3 * x + 16, 8);
+            colour |= ((a ^ (a >> 8 | b << 56)) & 0xFFFF00FFFF00FFFFull)
+                      | ((b ^ (b >> 8 | c << 56)) & 0xFF00FFFF00FFFF00ull)
+                      | ((c ^ (c >> 8)) & 0x00FFFF00FFFF00FFull);
+            const std::uint64_t firsts =
+                (a & 0xFF) | ((a >> 16) & 0xFF00) | ((a >> 32) & 0xFF0000)
+                | ((b << 16) & 0xFF000000) | (b & 0xFF00000000ull) | ((b >> 16) & 0xFF0000000000ull)
+                | ((c << 32) & 0xFF000000000000ull) | ((c << 16) & 0xFF00000000000000ull);
+            std::memcpy(target + x, &firsts, 8);
+        }
+    }
+    for (; x < width; ++x) {
+        const std::uint8_t r = source[3 * x];
+        colour |= unsigned(r ^ source[3 * x + 1]) | unsigned(r ^ source[3 * x + 2]);
+        target[x] = r;
+    }
+    return colour == 0;
+}
+
+/// False when the picture is not grey or has more than `limit` distinct blocks.
+bool mapBlocks(const RgbImage &image, std::size_t limit, BlockMap &map)
+{
+    map.across = (image.width + 7) / 8;
+    map.down = (image.height + 7) / 8;
+    map.index.resize(std::size_t(map.across) * std::size_t(map.down));
+    const std::size_t padded = std::size_t(map.across) * 8;
+    std::vector<std::uint8_t> grey(padded * 8);
+    for (int by = 0; by < map.down; ++by) {
+        std::uint32_t *indexes = &map.index[std::size_t(by) * map.across];
+        // A block row whose 8 pixel rows repeat the previous block row's (the
+        // rows of one module row, at scales that are multiples of 8) has the
+        // same blocks.
+        if (by > 0 && by * 8 + 8 <= image.height
+            && std::memcmp(image.row(by * 8), image.row(by * 8 - 8), 8 * image.rowBytes()) == 0) {
+            std::memcpy(indexes, indexes - map.across, map.across * sizeof(std::uint32_t));
+            continue;
+        }
+        for (int y = 0; y < 8; ++y) {
+            std::uint8_t *target = &grey[std::size_t(y) * padded];
+            if (!greyRow(image.row(std::min(by * 8 + y, image.height - 1)), image.width, target))
+                return false;
+            std::memset(target + image.width, target[image.width - 1], padded - image.width);
+        }
+        BlockKey previous{};
+        for (int bx = 0; bx < map.across; ++bx) {
+            BlockKey key;
+            for (int y = 0; y < 8; ++y)
+                std::memcpy(&key[y], &grey[std::size_t(y) * padded + std::size_t(bx) * 8], 8);
+            // Neighbours are often alike: a run is looked up once.
+            indexes[bx] = bx > 0 && key == previous ? indexes[bx - 1] : map.table.insert(key);
+            previous = key;
+            if (map.table.size() > limit)
+                return false;
+        }
+    }
+    return true;
+}
+
+/// The quantised luma coefficients libjpeg gives each distinct block, in
+/// table order; empty when the batch's chroma is not all zero.
+std::vector<Coefficients> coefficientsOf(const GreyBlockTable &table)
+{
+    const int rows = int((table.size() + BlocksPerBatchRow - 1) / BlocksPerBatchRow);
+    const int width = BlocksPerBatchRow * 8;
+    JpegEncoder encoder(width, rows * 8, PixelRows::Order::Rgb);
+    std::vector<std::uint8_t> row(std::size_t(width) * 3);
+    for (int y = 0; y < rows * 8; ++y) {
+        for (int b = 0; b < BlocksPerBatchRow; ++b) {
+            const std::size_t index = std::size_t(y / 8) * BlocksPerBatchRow + b;
+            std::uint8_t bytes[8] = {255, 255, 255, 255, 255, 255, 255, 255};
+            if (index < table.size())
+                std::memcpy(bytes, &table.key(index)[y % 8], 8);
+            for (int x = 0; x < 8; ++x)
+                std::memset(&row[(std::size_t(b) * 8 + x) * 3], bytes[x], 3);
+        }
+        encoder.writeRow(row.data());
+    }
+    const std::vector<std::uint8_t> jpeg = encoder.finish();
+
+    ErrorManager manager;
+    jpeg_decompress_struct cinfo;
+    installErrorManager(manager, reinterpret_cast<j_common_ptr>(&cinfo));
+    jpeg_create_decompress(&cinfo);
+    std::unique_ptr<jpeg_decompress_struct, decltype(&jpeg_destroy_decompress)> owner(
+        &cinfo, &jpeg_destroy_decompress);
+    std::vector<Coefficients> out(table.size());
+    bool chromaZero = true;
+    if (setjmp(manager.jump))
+        throw jpegError(manager);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    jvirt_barray_ptr *arrays = jpeg_read_coefficients(&cinfo);
+    for (int c = 0; c < 3; ++c) {
+        const jpeg_component_info &component = cinfo.comp_info[c];
+        for (JDIMENSION by = 0; by < component.height_in_blocks; ++by) {
+            JBLOCKARRAY blocks = (*cinfo.mem->access_virt_barray)(
+                reinterpret_cast<j_common_ptr>(&cinfo), arrays[c], by, 1, FALSE);
+            for (JDIMENSION bx = 0; bx < component.width_in_blocks; ++bx) {
+                const JCOEF *block = blocks[0][bx];
+                if (c > 0) {
+                    for (int k = 0; k < DCTSIZE2; ++k)
+                        chromaZero = chromaZero && block[k] == 0;
+                    continue;
+                }
+                const std::size_t index = std::size_t(by) * BlocksPerBatchRow + bx;
+                if (bx < JDIMENSION(BlocksPerBatchRow) && index < out.size())
+                    std::memcpy(out[index].data(), block, sizeof(Coefficients));
+            }
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    return chromaZero ? out : std::vector<Coefficients>();
+}
+
+/// Serves the coefficient rows of the picture to libjpeg's coefficient
+/// writer as it asks for them, in place of virtual arrays held whole.
+struct CoefficientRows
+{
+    struct Array
+    {
+        std::vector<Coefficients> storage; // laid out as JBLOCKs
+        std::vector<JBLOCKROW> rows;
+    };
+
+    const BlockMap *map = nullptr;
+    const std::vector<Coefficients> *luma = nullptr;
+    std::array<Array, 3> arrays;
+    JBLOCKARRAY (*libraryAccess)(j_common_ptr, jvirt_barray_ptr, JDIMENSION, JDIMENSION,
+                                 boolean) = nullptr;
+
+    void make(int component, JDIMENSION across, int rows)
+    {
+        Array &array = arrays[component];
+        array.storage.assign(std::size_t(across) * rows, Coefficients{});
+        for (int r = 0; r < rows; ++r)
+            array.rows.push_back(
+                reinterpret_cast<JBLOCKROW>(array.storage[std::size_t(r) * across].data()));
+    }
+    jvirt_barray_ptr handle(int component)
+    {
+        return reinterpret_cast<jvirt_barray_ptr>(&arrays[component]);
+    }
+
+    static JBLOCKARRAY access(j_common_ptr cinfo, jvirt_barray_ptr ptr, JDIMENSION first,
+                              JDIMENSION count, boolean writable)
+    {
+        auto *self = static_cast<CoefficientRows *>(cinfo->client_data);
+        if (ptr == self->handle(1) || ptr == self->handle(2))
+            return reinterpret_cast<Array *>(ptr)->rows.data(); // all zero
+        if (ptr != self->handle(0))
+            return self->libraryAccess(cinfo, ptr, first, count, writable);
+        Array &luma = self->arrays[0];
+        const BlockMap &map = *self->map;
+        for (JDIMENSION r = 0; r < count; ++r) {
+            const JDIMENSION by = first + r;
+            for (int bx = 0; bx < map.across; ++bx) {
+                JCOEF *target = luma.rows[r][bx];
+                if (by < JDIMENSION(map.down))
+                    std::memcpy(target,
+                                (*self->luma)[map.index[std::size_t(by) * map.across + bx]].data(),
+                                sizeof(Coefficients));
+                else
+                    std::memset(target, 0, sizeof(Coefficients));
+            }
+        }
+        return luma.rows.data();
+    }
+};
+
+std::vector<std::uint8_t> writeCoefficients(const RgbImage &image, const BlockMap &map,
+                                            const std::vector<Coefficients> &luma)
+{
+    ErrorManager manager;
+    jpeg_compress_struct cinfo;
+    CoefficientRows rows;
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    installErrorManager(manager, reinterpret_cast<j_common_ptr>(&cinfo));
+    jpeg_create_compress(&cinfo);
+    std::unique_ptr<jpeg_compress_struct, decltype(&jpeg_destroy_compress)> owner(
+        &cinfo, &jpeg_destroy_compress);
+    std::unique_ptr<unsigned char, decltype(&std::free)> output(nullptr, &std::free);
+    if (setjmp(manager.jump)) {
+        output.reset(buffer);
+        throw jpegError(manager);
+    }
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    // The settings of encodeJpeg, so that the headers and tables agree.
+    cinfo.image_width = static_cast<JDIMENSION>(image.width);
+    cinfo.image_height = static_cast<JDIMENSION>(image.height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    cinfo.dct_method = JDCT_FLOAT;
+
+    rows.map = &map;
+    rows.luma = &luma;
+    rows.make(0, JDIMENSION(map.across), cinfo.comp_info[0].v_samp_factor);
+    const JDIMENSION chromaAcross = JDIMENSION((image.width + 15) / 16);
+    rows.make(1, chromaAcross, 1);
+    rows.make(2, chromaAcross, 1);
+    rows.libraryAccess = cinfo.mem->access_virt_barray;
+    cinfo.client_data = &rows;
+    cinfo.mem->access_virt_barray = &CoefficientRows::access;
+    jvirt_barray_ptr arrays[3] = {rows.handle(0), rows.handle(1), rows.handle(2)};
+    jpeg_write_coefficients(&cinfo, arrays);
+    jpeg_finish_compress(&cinfo);
+    output.reset(buffer);
+    return {buffer, buffer + size};
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> encodeGreyJpeg(const RgbImage &image, Memo memo)
+{
+    if (image.isNull())
+        return std::nullopt;
+    BlockMap map;
+    const std::size_t blocks = std::size_t((image.width + 7) / 8) * std::size_t((image.height + 7) / 8);
+    const std::size_t limit = memo == Memo::Always ? blocks : blocks / 4 + 1;
+    if (!mapBlocks(image, limit, map))
+        return std::nullopt;
+    const std::vector<Coefficients> luma = coefficientsOf(map.table);
+    if (luma.empty())
+        return std::nullopt;
+    return writeCoefficients(image, map, luma);
+}
+
+} // namespace Symbol

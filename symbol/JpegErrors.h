@@ -1,0 +1,48 @@
+#pragma once
+
+// libjpeg's error handling for the codecs of this folder.
+
+#include "toolkit/UserError.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+
+#include <jpeglib.h>
+
+namespace Symbol {
+
+// libjpeg's default error_exit ends the process. Ours formats the message and
+// jumps back to the frame that called into the library; that frame holds only
+// plain data, and its caller, holding the owners, throws.
+struct ErrorManager
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] inline void onError(j_common_ptr cinfo)
+{
+    auto *manager = reinterpret_cast<ErrorManager *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, manager->message);
+    std::longjmp(manager->jump, 1);
+}
+
+// Warnings (a truncated stream, say) would go to standard error by default.
+inline void onMessage(j_common_ptr) {}
+
+inline void installErrorManager(ErrorManager &manager, j_common_ptr cinfo)
+{
+    cinfo->err = jpeg_std_error(&manager.pub);
+    manager.pub.error_exit = onError;
+    manager.pub.output_message = onMessage;
+    manager.message[0] = '\0';
+}
+
+inline Toolkit::UserError jpegError(const ErrorManager &manager)
+{
+    return Toolkit::UserError(std::string("JPEG error: ") + manager.message);
+}
+
+} // namespace Symbol
