@@ -1,22 +1,26 @@
 // orvane-qr-make: makes a QR Code picture from text, for scripts and batch work.
 
+#include "cli/Options.h"
 #include "files/SafeFile.h"
 #include "symbol/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
 #include "symbol/SymbolBitmap.h"
+#include "symbol/SymbolRaster.h"
 #include "toolkit/StrToInt.h"
 #include "toolkit/UserError.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
-
-const char Usage[] = "usage: orvane-qr-make [--scale N] [--symbol] -o FILE [TEXT]";
 
 const char Help[] =
     "\n"
@@ -30,69 +34,38 @@ const char Help[] =
     "              .bmp or .jpg, which decides the format\n"
     "  --help      show this help\n";
 
-struct Options
-{
-    std::string scaleText = "8";
-    bool symbol = false;
-    std::string output;
-    std::optional<std::string> text;
-};
-
-struct UsageError
-{
-    std::string message;
-};
-
-Options parseArguments(int argc, char **argv)
-{
-    Options options;
-    bool haveOutput = false;
-    bool optionsEnd = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto value = [&](const char *name) {
-            if (i + 1 >= argc)
-                throw UsageError{std::string(name) + " needs a value"};
-            return std::string(argv[++i]);
-        };
-        if (!optionsEnd && arg == "--") {
-            optionsEnd = true;
-        } else if (!optionsEnd && arg == "--scale") {
-            options.scaleText = value("--scale");
-        } else if (!optionsEnd && arg.rfind("--scale=", 0) == 0) {
-            options.scaleText = arg.substr(8);
-        } else if (!optionsEnd && arg == "--symbol") {
-            options.symbol = true;
-        } else if (!optionsEnd && arg == "-o") {
-            options.output = value("-o");
-            haveOutput = true;
-        } else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
-            throw UsageError{"unknown option " + arg};
-        } else if (options.text) {
-            throw UsageError{"only one TEXT may be given"};
-        } else {
-            options.text = arg;
-        }
-    }
-    if (!haveOutput || options.output.empty())
-        throw UsageError{"-o FILE is required"};
-    return options;
-}
-
+// At most one byte more than any symbol holds: a longer input is refused
+// without being read on.
 std::string readStandardInput()
 {
-    std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    std::string text(Symbol::MaxTextBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(STDIN_FILENO, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw Toolkit::UserError("Cannot read standard input");
+        if (n == 0)
+            break;
+        got += std::size_t(n);
+    }
+    if (got > Symbol::MaxTextBytes)
+        throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
+    text.resize(got);
     if (text.find('\0') != std::string::npos)
         throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextHasNul));
     return text;
 }
 
-void run(const Options &options)
+void run(const Cli::Options &options)
 {
     const int scale = Toolkit::strToInt(options.scaleText);
     if (!options.symbol && !Symbol::pictureFormatFor(options.output))
         throw Toolkit::UserError("Pictures can be saved only as .bmp or .jpg files.");
     const std::string text = options.text ? *options.text : readStandardInput();
+    if (text.size() > Symbol::MaxTextBytes)
+        throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
 
     if (options.symbol) {
         // Straight into the file, row by row: the picture is never held whole.
@@ -118,23 +91,24 @@ void run(const Options &options)
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            break;
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << Usage << '\n' << Help;
-            return 0;
-        }
-    }
-    Options options;
+    Cli::Options options;
     try {
-        options = parseArguments(argc, argv);
-    } catch (const UsageError &error) {
-        std::cerr << "orvane-qr-make: " << error.message << '\n' << Usage << '\n';
+        options = Cli::parseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const Cli::UsageError &error) {
+        std::cerr << "orvane-qr-make: " << error.what() << '\n' << Cli::Usage << '\n';
         return 2;
+    }
+    if (options.help) {
+        std::cout << Cli::Usage << '\n' << Help;
+        return 0;
     }
     try {
         run(options);
+    } catch (const std::bad_alloc &) {
+        std::fflush(stdout);
+        std::cerr << "orvane-qr-make: "
+                  << Symbol::statusMessage(Symbol::SymbolStatus::NoMemory) << '\n';
+        return 1;
     } catch (const std::exception &error) {
         // "NULL returned" from the encoder has no line break of its own.
         std::fflush(stdout);

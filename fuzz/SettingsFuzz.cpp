@@ -1,18 +1,40 @@
-#include "app/SettingsRecord.h"
+// The settings file through the program's own reading and writing: the
+// leading bytes of whatever file there was come back, then zeros, and the
+// file written is always the 116 bytes of the record.
+
+#include "app/SettingsStore.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/orvane-settings-fuzz-XXXXXX";
+        return std::string(mkdtemp(pattern));
+    }();
+    const std::string path = folder + "/Kivalo.cfg";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(data), std::streamsize(size));
     App::SettingsRecord record;
-    record.loadBytes({data, size});
-    // The leading bytes of the file come back as they were, the rest as zeros.
+    if (!App::readSettingsFile(path, record))
+        std::abort();
     const auto bytes = record.toBytes();
     const std::size_t kept = std::min(size, App::SettingsRecord::Size);
     if (!std::equal(data, data + kept, bytes.begin())
         || std::any_of(bytes.begin() + kept, bytes.end(), [](std::uint8_t b) { return b != 0; }))
+        std::abort();
+    if (!App::writeSettingsFile(path, record))
+        std::abort();
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (written != std::string(bytes.begin(), bytes.end()))
         std::abort();
     return 0;
 }

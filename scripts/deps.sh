@@ -10,7 +10,7 @@ packages=(
     fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
 )
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(clang libclang-rt-14-dev cups-daemon cups-client poppler-utils)
+    packages+=(clang libclang-rt-14-dev cups-daemon cups-client poppler-utils time)
 fi
 
 missing=()

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using TestSupport::readFileBytes;
 using TestSupport::TempDir;
@@ -112,6 +114,8 @@ TEST(CliTest, FailuresExitOneWithOneLineAndWriteNothing)
         {{"-o", "a.bmp", ""}, "", "There is no text to encode."},
         {{"-o", "a.bmp"}, "", "There is no text to encode."},
         {{"-o", "a.bmp", std::string(1274, 'a')}, "", "The text is too long for a QR Code symbol."},
+        {{"-o", "a.bmp", std::string(7090, '1')}, "", "The text is too long for a QR Code symbol."},
+        {{"-o", "a.bmp"}, std::string(7090, '1'), "The text is too long for a QR Code symbol."},
         {{"--scale", "0", "-o", "a.bmp", "x"}, "", "The scale must be 1 or more."},
         {{"--scale", "-4", "--symbol", "-o", "a.bmp", "x"}, "", "The scale must be 1 or more."},
         {{"--scale", "1802", "-o", "a.bmp", "x"}, "",
@@ -148,4 +152,48 @@ TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: orvane-qr-make", 0), 0u);
     EXPECT_TRUE(empty(dir));
+}
+
+TEST(CliTest, AHugeInputIsRefusedWithoutBeingRead)
+{
+    TempDir dir;
+    // 50 MB of text on standard input, and the maker's peak memory measured.
+    const std::string command = "cd " + quoted(dir.path().string())
+                                + " && head -c 50000000 /dev/zero | tr '\\0' a | /usr/bin/time -v "
+                                + quoted(ORVANE_QR_MAKE) + " -o a.bmp 2> err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    const std::string err = readText(dir.file("err.txt"));
+    EXPECT_EQ(err.rfind("orvane-qr-make: The text is too long for a QR Code symbol.\n", 0), 0u)
+        << err;
+    const std::size_t at = err.find("Maximum resident set size (kbytes): ");
+    ASSERT_NE(at, std::string::npos);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(std::stol(err.substr(at + 36)), 20 * 1024);
+#endif
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.bmp")));
+}
+
+TEST(CliTest, KilledWhileWritingLeavesTheOldFileAndNothingElse)
+{
+    TempDir dir;
+    const std::vector<unsigned char> old = {'o', 'l', 'd'};
+    TestSupport::writeFileBytes(dir.file("big.bmp"), old);
+    // A version 40 symbol at scale 150: a raster of 2.1 GB, written for a while.
+    const std::string text(1273, 'a');
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(ORVANE_QR_MAKE, ORVANE_QR_MAKE, "--symbol", "--scale", "150", "-o",
+              dir.file("big.bmp").c_str(), text.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    usleep(300 * 1000);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "finished before it could be killed";
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readFileBytes(dir.file("big.bmp")), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()), 1);
 }
