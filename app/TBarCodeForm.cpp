@@ -6,6 +6,7 @@
 #include "symbol/PreviewPipeline.h"
 #include "symbol/SymbolRaster.h"
 #include "toolkit/BusyCursor.h"
+#include "toolkit/StrToInt.h"
 #include "toolkit/MessageService.h"
 
 #include <QCloseEvent>
@@ -104,15 +105,23 @@ void TBarCodeForm::previewButtonClick()
     // of the editor.
     if (std::size_t(m_ui.value->document()->characterCount()) > Symbol::MaxTextBytes + 1)
         throw PreviewFailure(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
-    auto fresh = std::make_shared<Symbol::RgbImage>();
-    const Symbol::SymbolStatus status =
-        Symbol::renderPreview(editorText(*m_ui.value), m_ui.scale->text().toStdString(), *fresh);
-    if (status != Symbol::SymbolStatus::Ok)
-        throw PreviewFailure(Symbol::statusMessage(status));
-    // The picture held and the picture shown change together.
-    m_picture = std::move(fresh);
-    m_view = viewOf(m_picture);
-    m_ui.image->setPicture(m_view);
+    std::u16string text = editorText(*m_ui.value);
+    const std::string scaleText = m_ui.scale->text().toStdString();
+    // The same text at the same scale gives the same picture: the one held
+    // is kept (Copy after Preview makes no second picture of its size).
+    const int scale = Toolkit::strToInt(scaleText);
+    if (!m_picture || text != m_pictureText || scale != m_pictureScale) {
+        auto fresh = std::make_shared<Symbol::RgbImage>();
+        const Symbol::SymbolStatus status = Symbol::renderPreview(text, scaleText, *fresh);
+        if (status != Symbol::SymbolStatus::Ok)
+            throw PreviewFailure(Symbol::statusMessage(status));
+        // The picture held and the picture shown change together.
+        m_picture = std::move(fresh);
+        m_pictureText = std::move(text);
+        m_pictureScale = scale;
+        m_view = viewOf(m_picture);
+        m_ui.image->setPicture(m_view);
+    }
     captureScale(m_settings, *m_ui.scale, services().messages);
 }
 

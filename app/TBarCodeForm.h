@@ -61,6 +61,8 @@ private:
     QString m_startupError; ///< the first Preview's failure, not yet shown
     SettingsRecord m_settings;
     std::shared_ptr<const Symbol::RgbImage> m_picture;
+    std::u16string m_pictureText; ///< what m_picture shows, at m_pictureScale
+    int m_pictureScale = 0;
     QImage m_view; ///< the picture control's, the clipboard's and the print window's view of it
 };
 
