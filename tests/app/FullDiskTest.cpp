@@ -118,8 +118,9 @@ TEST(FullDiskTest, OldFilesStayByteForByte)
             EXPECT_EQ(error.what(), "Cannot create file " + disk.file("old.bmp"));
         }
         // With 4 KB free the 116 bytes fit and are written; the rest does not.
-        if (spare == 0)
+        if (spare == 0) {
             EXPECT_EQ(readFileBytes(disk.file("Kivalo.cfg")), settings);
+        }
         EXPECT_EQ(readFileBytes(disk.file("orvane-qr.INI")), oldCatalogue);
         EXPECT_EQ(readFileBytes(disk.file("old.bmp")), oldPicture);
         std::vector<std::string> names;
