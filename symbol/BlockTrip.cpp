@@ -82,17 +82,8 @@ public:
         , m_blocks((raster.side() + 7) / 8)
         , m_rows(std::size_t(raster.modules()) * std::size_t(m_blocks))
     {
-        const int modules = raster.modules();
-        for (int y = 0; y < modules; ++y) {
-            std::uint8_t *row = &m_rows[std::size_t(y) * m_blocks];
-            for (int x = 0; x < modules; ++x) {
-                if (raster.isDark(x, y))
-                    setBits(row, x * m_scale, (x + 1) * m_scale);
-            }
-            // The padding repeats the last pixel.
-            if (raster.isDark(modules - 1, y))
-                setBits(row, m_side, m_blocks * 8);
-        }
+        for (int y = 0; y < raster.modules(); ++y)
+            raster.paintBitRow(y, &m_rows[std::size_t(y) * m_blocks], m_blocks * 8);
     }
 
     int blocks() const { return m_blocks; }
@@ -115,21 +106,6 @@ public:
     }
 
 private:
-    /// Sets the bits of pixels [from, to).
-    static void setBits(std::uint8_t *row, int from, int to)
-    {
-        while (from < to && from % 8 != 0) {
-            row[from / 8] |= std::uint8_t(0x80 >> (from % 8));
-            ++from;
-        }
-        if (to - from >= 8) {
-            std::memset(row + from / 8, 0xFF, std::size_t((to - from) / 8));
-            from += (to - from) / 8 * 8;
-        }
-        for (; from < to; ++from)
-            row[from / 8] |= std::uint8_t(0x80 >> (from % 8));
-    }
-
     int m_side;
     int m_scale;
     int m_blocks;

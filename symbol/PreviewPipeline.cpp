@@ -36,7 +36,15 @@ bool previewFits(int side, std::uint64_t memory)
 SymbolStatus makePreviewImage(const char *utf8Text, int scale, RgbImage &picture)
 {
     try {
-        const SymbolRaster raster(utf8Text, scale);
+        return makePreviewImage(SymbolRaster(utf8Text, scale), picture);
+    } catch (const std::bad_alloc &) {
+        return SymbolStatus::NoMemory;
+    }
+}
+
+SymbolStatus makePreviewImage(const SymbolRaster &raster, RgbImage &picture)
+{
+    try {
         if (raster.status() != SymbolStatus::Ok)
             return raster.status();
         // Refused before anything of its size is allocated.
@@ -59,10 +67,16 @@ SymbolStatus renderPreview(std::u16string_view editorText, std::string_view scal
         return SymbolStatus::TextHasNul;
     // Every code unit is at least one byte: a longer text is refused before
     // it is converted.
-    if (editorText.size() > MaxTextBytes)
+    if (editorText.size() > MaxTextBytes) {
+        reportNullReturned();
         return SymbolStatus::TextTooLong;
+    }
     const std::string text = utf16ToUtf8(editorText);
-    return makePreviewImage(text.c_str(), scale, picture);
+    const SymbolStatus status = makePreviewImage(text.c_str(), scale, picture);
+    // The desktop program's word when the encoder made no symbol.
+    if (status == SymbolStatus::EmptyText || status == SymbolStatus::TextTooLong)
+        reportNullReturned();
+    return status;
 }
 
 } // namespace Symbol

@@ -29,6 +29,12 @@ bool previewFits(int side, std::uint64_t memory);
 /// @throws Toolkit::UserError when libjpeg fails
 SymbolStatus makePreviewImage(const char *utf8Text, int scale, RgbImage &picture);
 
+class SymbolRaster;
+
+/// makePreviewImage of a symbol already encoded (with a quiet zone or another
+/// level, say).
+SymbolStatus makePreviewImage(const SymbolRaster &raster, RgbImage &picture);
+
 /// The Preview command's pipeline: converts the editor's UTF-16 text to UTF-8,
 /// parses the scale text and runs makePreviewImage.
 /// @throws Toolkit::UserError "'<scaleText>' is not a valid integer value",

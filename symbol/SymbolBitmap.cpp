@@ -33,6 +33,8 @@ void emitSymbolBitmap(const SymbolRaster &raster,
 SymbolBitmap makeSymbolBitmap(const char *text, int scale)
 {
     const SymbolRaster raster(text, scale);
+    if (raster.encoderFailed())
+        reportNullReturned();
     if (raster.status() != SymbolStatus::Ok)
         return {raster.status(), 0, {}};
 

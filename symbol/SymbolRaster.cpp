@@ -7,21 +7,55 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace Symbol {
 
-struct SymbolRaster::Code
-{
-    explicit Code(QRcode *code)
-        : code(code)
-    {
-    }
-    ~Code() { QRcode_free(code); }
-    Code(const Code &) = delete;
-    Code &operator=(const Code &) = delete;
+namespace {
 
-    QRcode *code;
-};
+using Code = std::unique_ptr<QRcode, decltype(&QRcode_free)>;
+
+QRecLevel levelOf(Level level)
+{
+    switch (level) {
+    case Level::L:
+        return QR_ECLEVEL_L;
+    case Level::M:
+        return QR_ECLEVEL_M;
+    case Level::Q:
+        return QR_ECLEVEL_Q;
+    case Level::H:
+        break;
+    }
+    return QR_ECLEVEL_H;
+}
+
+Code encode(const char *text, const Encoding &encoding)
+{
+    if (!encoding.eci) {
+        // The 8-bit hint keeps UTF-8 bytes in byte mode; the encoder still
+        // picks numeric and alphanumeric segments for runs of digits and
+        // capitals.
+        return Code(QRcode_encodeString(text, 0, levelOf(encoding.level), QR_MODE_8, 1),
+                    &QRcode_free);
+    }
+    std::unique_ptr<QRinput, decltype(&QRinput_free)> input(
+        QRinput_new2(0, levelOf(encoding.level)), &QRinput_free);
+    const std::size_t size = std::strlen(text);
+    if (!input || QRinput_appendECIheader(input.get(), 26) != 0
+        || (size > 0
+            && QRinput_append(input.get(), QR_MODE_8, int(size),
+                              reinterpret_cast<const unsigned char *>(text)) != 0)) {
+        return Code(nullptr, &QRcode_free);
+    }
+    if (size == 0) {
+        errno = EINVAL;
+        return Code(nullptr, &QRcode_free);
+    }
+    return Code(QRcode_encodeInput(input.get()), &QRcode_free);
+}
+
+} // namespace
 
 std::optional<std::uint64_t> symbolPixelBytes(int modules, int scale)
 {
@@ -29,7 +63,7 @@ std::optional<std::uint64_t> symbolPixelBytes(int modules, int scale)
         return std::nullopt;
     // Every size of the file goes into 32-bit header fields, so no side of
     // 65536 pixels or more can fit (three bytes a pixel). Comparing by
-    // division first keeps every product below far below 64 bits.
+    // division first keeps every product far below 64 bits.
     if (scale > MaxSymbolSide / modules)
         return std::nullopt;
     const std::uint64_t side = std::uint64_t(modules) * std::uint64_t(scale);
@@ -39,18 +73,21 @@ std::optional<std::uint64_t> symbolPixelBytes(int modules, int scale)
     return pixelBytes;
 }
 
-SymbolRaster::SymbolRaster(const char *text, int scale)
+void reportNullReturned()
+{
+    std::fputs("NULL returned", stdout);
+    std::fflush(stdout);
+}
+
+SymbolRaster::SymbolRaster(const char *text, int scale, const Encoding &encoding)
 {
     errno = 0;
     // No symbol holds more; the encoder is spared the work of finding out.
     const bool tooLong = strnlen(text, MaxTextBytes + 1) > MaxTextBytes;
-    // The 8-bit hint keeps UTF-8 bytes in byte mode; the encoder still picks
-    // numeric and alphanumeric segments for runs of digits and capitals.
-    QRcode *code = tooLong ? nullptr : QRcode_encodeString(text, 0, QR_ECLEVEL_H, QR_MODE_8, 1);
+    const Code code = tooLong ? Code(nullptr, &QRcode_free) : encode(text, encoding);
     if (!code) {
         const int reason = errno;
-        std::fputs("NULL returned", stdout);
-        std::fflush(stdout);
+        m_encoderFailed = true;
         if (text[0] == '\0')
             m_status = SymbolStatus::EmptyText;
         else
@@ -58,44 +95,73 @@ SymbolRaster::SymbolRaster(const char *text, int scale)
                                                     : SymbolStatus::TextTooLong;
         return;
     }
-    m_code = std::make_unique<Code>(code);
     if (scale < 1) {
         m_status = SymbolStatus::ScaleBelowOne;
         return;
     }
-    if (!symbolPixelBytes(code->width, scale)) {
+    const int margin = std::max(0, encoding.margin);
+    const int modules = code->width + 2 * margin;
+    if (!symbolPixelBytes(modules, scale)) {
         m_status = SymbolStatus::PictureTooLarge;
         return;
     }
-    m_modules = code->width;
+    m_version = code->version;
+    m_modules = modules;
     m_scale = scale;
+    m_dark.assign(std::size_t(modules) * modules, 0);
+    // Only bit 0 tells dark from light; the other bits are the encoder's own
+    // markings.
+    for (int y = 0; y < code->width; ++y) {
+        const unsigned char *row = code->data + std::size_t(y) * code->width;
+        std::uint8_t *target = &m_dark[std::size_t(y + margin) * modules + margin];
+        for (int x = 0; x < code->width; ++x)
+            target[x] = row[x] & 1;
+    }
 }
-
-SymbolRaster::~SymbolRaster() = default;
-SymbolRaster::SymbolRaster(SymbolRaster &&) noexcept = default;
-SymbolRaster &SymbolRaster::operator=(SymbolRaster &&) noexcept = default;
 
 std::size_t SymbolRaster::rowBytes() const
 {
     return bmpRowBytes(std::uint64_t(side()));
 }
 
-bool SymbolRaster::isDark(int x, int y) const
-{
-    return m_code->code->data[std::size_t(y) * m_modules + x] & 1;
-}
-
 void SymbolRaster::paintModuleRow(int moduleRow, std::uint8_t *row) const
 {
     std::memset(row, 255, rowBytes());
     const std::size_t blockBytes = std::size_t(m_scale) * 3;
-    // Only bit 0 tells dark from light; the other bits are the encoder's own
-    // markings.
-    const unsigned char *module = m_code->code->data + std::size_t(moduleRow) * m_modules;
     for (int x = 0; x < m_modules; ++x) {
-        if (module[x] & 1)
+        if (isDark(x, moduleRow))
             std::memset(row + std::size_t(x) * blockBytes, 0, blockBytes);
     }
+}
+
+namespace {
+
+/// Sets the bits of pixels [from, to).
+void setBits(std::uint8_t *row, int from, int to)
+{
+    while (from < to && from % 8 != 0) {
+        row[from / 8] |= std::uint8_t(0x80 >> (from % 8));
+        ++from;
+    }
+    if (to - from >= 8) {
+        std::memset(row + from / 8, 0xFF, std::size_t((to - from) / 8));
+        from += (to - from) / 8 * 8;
+    }
+    for (; from < to; ++from)
+        row[from / 8] |= std::uint8_t(0x80 >> (from % 8));
+}
+
+} // namespace
+
+void SymbolRaster::paintBitRow(int moduleRow, std::uint8_t *bits, int pixels) const
+{
+    std::memset(bits, 0, std::size_t(pixels) / 8);
+    for (int x = 0; x < m_modules; ++x) {
+        if (isDark(x, moduleRow))
+            setBits(bits, x * m_scale, (x + 1) * m_scale);
+    }
+    if (isDark(m_modules - 1, moduleRow))
+        setBits(bits, side(), pixels);
 }
 
 } // namespace Symbol
