@@ -1,20 +1,15 @@
-// orvane-qr-make: makes a QR Code picture from text, for scripts and batch work.
+// orvane-qr-make: makes QR Code pictures from text, for scripts and batch work.
 
+#include "cli/Batch.h"
 #include "cli/Options.h"
-#include "files/SafeFile.h"
-#include "symbol/PictureFile.h"
-#include "symbol/PreviewPipeline.h"
-#include "symbol/SymbolBitmap.h"
+#include "cli/Picture.h"
+#include "cli/Version.h"
 #include "symbol/SymbolRaster.h"
-#include "toolkit/StrToInt.h"
 #include "toolkit/UserError.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,15 +19,32 @@ namespace {
 
 const char Help[] =
     "\n"
-    "Encodes TEXT (or, without it, all of standard input as UTF-8) as a QR Code\n"
-    "symbol at error-correction level H and writes it to FILE.\n"
+    "Encodes TEXT (or, without it, standard input) as a QR Code symbol and writes\n"
+    "it to FILE, in the format its name asks for, or to standard output with -o -.\n"
     "\n"
-    "  --scale N   pixels per module edge (default 8)\n"
-    "  --symbol    write the exact symbol raster as a 24-bit BMP file instead of\n"
-    "              the preview picture\n"
-    "  -o FILE     the picture to write; without --symbol its name must end in\n"
-    "              .bmp or .jpg, which decides the format\n"
-    "  --help      show this help\n";
+    "  -o FILE|-        the picture: .png, .svg, .pdf, .eps, .txt (UTF-8 for a\n"
+    "                   terminal), .bmp or .jpg; - is standard output\n"
+    "  --format F       png, svg, pdf, eps, utf8, bmp or jpg, whatever the name\n"
+    "  --scale N        pixels a module (default 8)\n"
+    "  --level L        error correction: L, M, Q or H (default H)\n"
+    "  --margin N       quiet zone in modules (default 4; 0 for bmp and jpg)\n"
+    "  --eci            mark the text as UTF-8 (ECI 26) for readers that guess\n"
+    "  --fg COLOUR      dark modules, RRGGBB or RRGGBBAA (default 000000)\n"
+    "  --bg COLOUR      light modules and quiet zone (default FFFFFF)\n"
+    "  --dpi N          device pixels an inch (PNG pHYs; size of vector pictures)\n"
+    "  --size LENGTH    the whole symbol's side: 30mm, 2.5cm, 1.5in, 72pt\n"
+    "  --invert         utf8: ink for light modules, for dark terminals\n"
+    "  --symbol         bmp: the exact symbol raster, not the preview picture\n"
+    "  --verify         read the picture back and fail unless it reads as the text\n"
+    "  --batch          one picture a line of standard input (or --input FILE);\n"
+    "                   -o holds {n}, {n:WIDTH} or {text}\n"
+    "  --input FILE     the lines for --batch\n"
+    "  --version        show the version\n"
+    "  --help           show this help\n"
+    "\n"
+    "bmp and jpg give the desktop program's picture: the symbol after one trip\n"
+    "through JPEG at quality 90. Exit status: 0 done, 1 the picture could not be\n"
+    "made or written (nothing is left behind), 2 a usage error.\n";
 
 // At most one byte more than any symbol holds: a longer input is refused
 // without being read on.
@@ -53,38 +65,13 @@ std::string readStandardInput()
     if (got > Symbol::MaxTextBytes)
         throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
     text.resize(got);
-    if (text.find('\0') != std::string::npos)
-        throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextHasNul));
     return text;
 }
 
-void run(const Cli::Options &options)
+int usage(const std::string &message)
 {
-    const int scale = Toolkit::strToInt(options.scaleText);
-    if (!options.symbol && !Symbol::pictureFormatFor(options.output))
-        throw Toolkit::UserError("Pictures can be saved only as .bmp or .jpg files.");
-    const std::string text = options.text ? *options.text : readStandardInput();
-    if (text.size() > Symbol::MaxTextBytes)
-        throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
-
-    if (options.symbol) {
-        // Straight into the file, row by row: the picture is never held whole.
-        const Symbol::SymbolRaster raster(text.c_str(), scale);
-        if (raster.status() != Symbol::SymbolStatus::Ok)
-            throw Toolkit::UserError(Symbol::statusMessage(raster.status()));
-        Files::SafeFile file(options.output, Symbol::symbolBitmapSize(raster),
-                             "Cannot create file " + options.output);
-        Symbol::emitSymbolBitmap(raster, [&file](const std::uint8_t *data, std::size_t size) {
-            file.write(data, size);
-        });
-        file.commit();
-        return;
-    }
-    Symbol::RgbImage picture;
-    const Symbol::SymbolStatus status = Symbol::makePreviewImage(text.c_str(), scale, picture);
-    if (status != Symbol::SymbolStatus::Ok)
-        throw Toolkit::UserError(Symbol::statusMessage(status));
-    Symbol::savePicture(picture, options.output);
+    std::cerr << "orvane-qr-make: " << message << '\n' << Cli::Usage << '\n';
+    return 2;
 }
 
 } // namespace
@@ -95,23 +82,32 @@ int main(int argc, char **argv)
     try {
         options = Cli::parseArguments(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const Cli::UsageError &error) {
-        std::cerr << "orvane-qr-make: " << error.what() << '\n' << Cli::Usage << '\n';
-        return 2;
+        return usage(error.what());
     }
     if (options.help) {
         std::cout << Cli::Usage << '\n' << Help;
         return 0;
     }
+    if (options.version) {
+        std::cout << "orvane-qr-make " << Cli::Version << '\n';
+        return 0;
+    }
+    if (options.output == "-" && Cli::isBinary(options.format) && isatty(STDOUT_FILENO))
+        return usage("standard output is a terminal: redirect it, or name a file with -o");
     try {
-        run(options);
+        if (options.batch)
+            return Cli::runBatch(options) == 0 ? 0 : 1;
+        std::string text = options.text ? *options.text : readStandardInput();
+        if (text.size() > Symbol::MaxTextBytes)
+            throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
+        if (text.find('\0') != std::string::npos)
+            throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextHasNul));
+        Cli::makePicture(options, text, options.output);
     } catch (const std::bad_alloc &) {
-        std::fflush(stdout);
-        std::cerr << "orvane-qr-make: "
-                  << Symbol::statusMessage(Symbol::SymbolStatus::NoMemory) << '\n';
+        std::cerr << "orvane-qr-make: " << Symbol::statusMessage(Symbol::SymbolStatus::NoMemory)
+                  << '\n';
         return 1;
     } catch (const std::exception &error) {
-        // "NULL returned" from the encoder has no line break of its own.
-        std::fflush(stdout);
         std::cerr << "orvane-qr-make: " << error.what() << '\n';
         return 1;
     }

@@ -1,5 +1,5 @@
 // The maker's argument parser: any arguments give options or a usage error,
-// and options written back as arguments parse to the same options.
+// never a crash; options written back as arguments parse to the same ones.
 
 #include "cli/Options.h"
 
@@ -7,6 +7,16 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+namespace {
+
+const char *nameOf(Cli::Format format)
+{
+    static const char *const names[] = {"png", "svg", "pdf", "eps", "utf8", "bmp", "jpg"};
+    return names[int(format)];
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -23,20 +33,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const Cli::UsageError &) {
         return 0;
     }
-    if (options.help)
+    if (options.help || options.version)
         return 0;
-    if (options.output.empty())
+    if (options.output.empty() || options.margin < 0 || options.margin > 100
+        || (options.symbol && options.format != Cli::Format::Bmp)
+        || (options.batch && options.text))
         std::abort();
-    std::vector<std::string> again = {"--scale", options.scaleText, "-o", options.output};
-    if (options.symbol)
-        again.push_back("--symbol");
+    std::vector<std::string> again = {"--scale", options.scaleText, "-o", options.output,
+                                      "--format", nameOf(options.format), "--margin",
+                                      std::to_string(options.margin), "--level",
+                                      std::string(1, "LMQH"[int(options.level)])};
+    for (const auto &[set, flag] : {std::pair{options.symbol, "--symbol"}, {options.eci, "--eci"},
+                                    {options.invert, "--invert"}, {options.verify, "--verify"},
+                                    {options.batch, "--batch"}})
+        if (set)
+            again.push_back(flag);
+    if (options.input) {
+        again.push_back("--input");
+        again.push_back(*options.input);
+    }
     if (options.text) {
         again.push_back("--");
         again.push_back(*options.text);
     }
-    const Cli::Options back = Cli::parseArguments(again);
+    Cli::Options back;
+    try {
+        back = Cli::parseArguments(again);
+    } catch (const Cli::UsageError &) {
+        // Colours, dpi and size were not written back; without them the
+        // options may no longer be refused, never newly refused.
+        std::abort();
+    }
     if (back.scaleText != options.scaleText || back.output != options.output
-        || back.symbol != options.symbol || back.text != options.text || back.help)
+        || back.format != options.format || back.margin != options.margin
+        || back.level != options.level || back.symbol != options.symbol || back.eci != options.eci
+        || back.text != options.text || back.batch != options.batch || back.input != options.input)
         std::abort();
     return 0;
 }

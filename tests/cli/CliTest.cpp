@@ -2,6 +2,7 @@
 #include "symbol/PreviewPipeline.h"
 #include "symbol/SymbolBitmap.h"
 #include "tests/common/QrReader.h"
+#include "tests/cli/Maker.h"
 #include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,48 +17,12 @@
 
 using TestSupport::readFileBytes;
 using TestSupport::TempDir;
+using TestSupport::Outcome;
+using TestSupport::quoted;
+using TestSupport::readText;
+using TestSupport::run;
 
 namespace {
-
-struct Outcome
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string &arg)
-{
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string readText(const std::string &fileName)
-{
-    const std::vector<unsigned char> bytes = readFileBytes(fileName);
-    return {bytes.begin(), bytes.end()};
-}
-
-// Runs the maker in `dir` with `args` and `input` on standard input.
-Outcome run(const TempDir &dir, const std::vector<std::string> &args, const std::string &input = {})
-{
-    TestSupport::writeFileBytes(dir.file(".in"), {input.begin(), input.end()});
-    std::string command = "cd ";
-    command.append(quoted(dir.path().string())).append(" && ").append(quoted(ORVANE_QR_MAKE));
-    for (const std::string &arg : args)
-        command.append(" ").append(quoted(arg));
-    command += " < .in > .out 2> .err";
-    const int status = std::system(command.c_str());
-    Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = readText(dir.file(".out"));
-    outcome.err = readText(dir.file(".err"));
-    for (const char *name : {".in", ".out", ".err"})
-        std::filesystem::remove(dir.file(name));
-    return outcome;
-}
 
 bool empty(const TempDir &dir)
 {
@@ -121,7 +86,6 @@ TEST(CliTest, FailuresExitOneWithOneLineAndWriteNothing)
         {{"--scale", "1802", "-o", "a.bmp", "x"}, "",
          "The picture would be too large at this scale."},
         {{"--scale", "eight", "-o", "a.bmp", "x"}, "", "'eight' is not a valid integer value"},
-        {{"-o", "a.png", "x"}, "", "Pictures can be saved only as .bmp or .jpg files."},
         {{"-o", "no/such/folder/a.bmp", "x"}, "", "Cannot create file no/such/folder/a.bmp"},
         {{"-o", "a.bmp"}, std::string("a\0b", 3),
          "The text contains a NUL character, which a QR Code symbol cannot hold."},
@@ -140,17 +104,32 @@ TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
     TempDir dir;
     const std::vector<std::string> wrong[] = {
         {}, {"text"}, {"-o"}, {"--scale"}, {"--bogus", "-o", "a.bmp", "x"},
-        {"-o", "a.bmp", "one", "two"},
+        {"-o", "a.bmp", "one", "two"}, {"-o", "a.gif", "x"}, {"-o", "noextension", "x"},
+        {"-o", "-", "x"}, {"--format", "tiff", "-o", "-", "x"}, {"--level", "X", "-o", "a.png", "x"},
+        {"--margin", "-1", "-o", "a.png", "x"}, {"--fg", "12345", "-o", "a.png", "x"},
+        {"--size", "3 furlongs", "-o", "a.svg", "x"}, {"--dpi", "0", "-o", "a.png", "x"},
+        {"--symbol", "-o", "a.png", "x"}, {"--fg", "FF0000", "-o", "a.jpg", "x"},
+        {"--invert", "-o", "a.png", "x"}, {"--batch", "-o", "a.png"},
+        {"--batch", "-o", "{n}.png", "text"}, {"--input", "in.txt", "-o", "a.png"},
+        {"--eci=yes", "-o", "a.png", "x"},
     };
     for (const std::vector<std::string> &args : wrong) {
         const Outcome outcome = run(dir, args);
-        EXPECT_EQ(outcome.exitCode, 2);
-        EXPECT_NE(outcome.err.find("usage: orvane-qr-make [--scale N] [--symbol] -o FILE [TEXT]"),
+        EXPECT_EQ(outcome.exitCode, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find("usage: orvane-qr-make [OPTIONS] -o FILE|- [TEXT]"),
                   std::string::npos);
+        EXPECT_EQ(outcome.out, "");
     }
     const Outcome help = run(dir, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: orvane-qr-make", 0), 0u);
+    for (const char *option : {"--format", "--level", "--margin", "--eci", "--fg", "--bg", "--dpi",
+                               "--size", "--invert", "--symbol", "--verify", "--batch", "--input",
+                               "--version", "--scale"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    const Outcome version = run(dir, {"--version", "-o", "x"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("orvane-qr-make ") + ORVANE_VERSION + "\n");
     EXPECT_TRUE(empty(dir));
 }
 

@@ -1,0 +1,119 @@
+#include "export/Png.h"
+
+#include "symbol/SymbolRaster.h"
+#include "toolkit/UserError.h"
+
+#include <csetjmp>
+#include <cstring>
+#include <string>
+
+#include <png.h>
+
+namespace Export {
+
+namespace {
+
+struct Sink
+{
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+};
+
+void writeData(png_structp png, png_bytep data, png_size_t size)
+{
+    auto *sink = static_cast<Sink *>(png_get_io_ptr(png));
+    sink->bytes.insert(sink->bytes.end(), data, data + size);
+}
+
+void flushData(png_structp) {}
+
+void onError(png_structp png, png_const_charp message)
+{
+    auto *sink = static_cast<Sink *>(png_get_error_ptr(png));
+    sink->error = message;
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+bool blackOnWhite(const Appearance &a)
+{
+    return a.foreground == Colour{0, 0, 0, 255} && a.background == Colour{255, 255, 255, 255};
+}
+
+} // namespace
+
+std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appearance &appearance)
+{
+    Sink sink;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw Toolkit::UserError("PNG error: out of memory");
+    }
+    const int side = raster.side();
+    const int padded = (side + 7) / 8 * 8;
+    std::vector<std::uint8_t> row(std::size_t(padded) / 8);
+    const bool grey = blackOnWhite(appearance);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw Toolkit::UserError("PNG error: " + sink.error);
+    }
+    png_set_write_fn(png, &sink, writeData, flushData);
+    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 1,
+                 grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!grey) {
+        // Index 0 the background, 1 the foreground: a dark module is a 1 bit.
+        const Colour &bg = appearance.background;
+        const Colour &fg = appearance.foreground;
+        png_color palette[2] = {{bg.r, bg.g, bg.b}, {fg.r, fg.g, fg.b}};
+        png_set_PLTE(png, info, palette, 2);
+        if (!bg.opaque() || !fg.opaque()) {
+            png_byte alpha[2] = {bg.a, fg.a};
+            png_set_tRNS(png, info, alpha, 2, nullptr);
+        }
+    }
+    if (appearance.dpi) {
+        const auto perMetre = png_uint_32(*appearance.dpi / 0.0254 + 0.5);
+        png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    }
+    // A bilevel picture packs best without row filters.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    for (int y = 0; y < raster.modules(); ++y) {
+        raster.paintBitRow(y, row.data(), padded);
+        if (grey) {
+            // In greyscale a 0 bit is black.
+            for (std::uint8_t &b : row)
+                b = std::uint8_t(~b);
+        }
+        for (int i = 0; i < raster.scale(); ++i)
+            png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::move(sink.bytes);
+}
+
+std::vector<std::uint8_t> greyOfPng(const std::vector<std::uint8_t> &bytes, int &width, int &height)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return {};
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<std::uint8_t> grey(PNG_IMAGE_SIZE(image));
+    // Transparent parts over white, as on paper.
+    png_color white = {255, 255, 255};
+    if (!png_image_finish_read(&image, &white, grey.data(), 0, nullptr))
+        return {};
+    width = int(image.width);
+    height = int(image.height);
+    return grey;
+}
+
+} // namespace Export

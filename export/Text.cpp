@@ -1,0 +1,78 @@
+#include "export/Text.h"
+
+#include "symbol/SymbolRaster.h"
+
+#include <algorithm>
+
+namespace Export {
+
+namespace {
+
+// Ink in the upper and lower half of a character cell.
+const char *const Cells[2][2] = {{" ", "\u2584"}, {"\u2580", "\u2588"}};
+
+} // namespace
+
+std::string textOf(const Symbol::SymbolRaster &raster, bool invert)
+{
+    const int m = raster.modules();
+    std::string out;
+    for (int y = 0; y < m; y += 2) {
+        for (int x = 0; x < m; ++x) {
+            const bool upper = raster.isDark(x, y) != invert;
+            const bool lower = y + 1 < m && raster.isDark(x, y + 1) != invert;
+            out += Cells[upper][lower];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::optional<std::vector<std::uint8_t>> greyOfText(const std::string &text, bool invert,
+                                                    int pixels, int &side)
+{
+    std::vector<std::vector<bool>> ink; // module rows
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::vector<bool> upper, lower;
+        for (std::size_t i = at; i < end;) {
+            int found = -1;
+            for (int cell = 0; cell < 4 && found < 0; ++cell) {
+                const std::string glyph = Cells[cell / 2][cell % 2];
+                if (text.compare(i, glyph.size(), glyph) == 0) {
+                    found = cell;
+                    i += glyph.size();
+                }
+            }
+            if (found < 0)
+                return std::nullopt;
+            upper.push_back(found / 2);
+            lower.push_back(found % 2);
+        }
+        ink.push_back(upper);
+        ink.push_back(lower);
+        at = end + 1;
+    }
+    const int m = ink.empty() ? 0 : int(ink[0].size());
+    if (m == 0)
+        return std::nullopt;
+    ink.resize(std::size_t(m)); // the half row past an odd symbol goes
+    side = m * pixels;
+    std::vector<std::uint8_t> grey(std::size_t(side) * side, 255);
+    for (int y = 0; y < m && y < int(ink.size()); ++y) {
+        if (int(ink[y].size()) != m)
+            return std::nullopt;
+        for (int x = 0; x < m; ++x) {
+            if (ink[y][x] == invert)
+                continue; // a light module
+            for (int py = y * pixels; py < (y + 1) * pixels; ++py)
+                std::fill_n(&grey[std::size_t(py) * side + std::size_t(x) * pixels], pixels, 0);
+        }
+    }
+    return grey;
+}
+
+} // namespace Export

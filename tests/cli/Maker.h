@@ -1,0 +1,56 @@
+#pragma once
+
+// Runs orvane-qr-make as a process of its own, as a script would.
+
+#include "tests/common/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace TestSupport {
+
+struct Outcome
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string quoted(const std::string &arg)
+{
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline std::string readText(const std::string &fileName)
+{
+    const std::vector<unsigned char> bytes = readFileBytes(fileName);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Runs the maker in `dir` with `args` and `input` on standard input.
+inline Outcome run(const TempDir &dir, const std::vector<std::string> &args, const std::string &input = {})
+{
+    TestSupport::writeFileBytes(dir.file(".in"), {input.begin(), input.end()});
+    std::string command = "cd ";
+    command.append(quoted(dir.path().string())).append(" && ").append(quoted(ORVANE_QR_MAKE));
+    for (const std::string &arg : args)
+        command.append(" ").append(quoted(arg));
+    command += " < .in > .out 2> .err";
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = readText(dir.file(".out"));
+    outcome.err = readText(dir.file(".err"));
+    for (const char *name : {".in", ".out", ".err"})
+        std::filesystem::remove(dir.file(name));
+    return outcome;
+}
+
+} // namespace TestSupport
