@@ -79,9 +79,11 @@ std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appear
         const auto perMetre = png_uint_32(*appearance.dpi / 0.0254 + 0.5);
         png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
     }
-    // A bilevel picture packs best without row filters.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 9);
+    // Each module row repeats its pixel row scale times: the Up filter turns
+    // the repeats into zeros, which deflate packs at its middle level about
+    // as small as at its highest, in a third of the time.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 6);
     png_write_info(png, info);
     for (int y = 0; y < raster.modules(); ++y) {
         raster.paintBitRow(y, row.data(), padded);
