@@ -144,9 +144,25 @@ void TBarCodeForm::copyButtonClick()
     services().clipboard.setImage(m_view);
 }
 
+QString installedHelpPage(const QString &executablePath)
+{
+    // The program lives in lib/orvane-qr/; the page in share/doc/orvane-qr/.
+    return QDir::cleanPath(QFileInfo(executablePath).absolutePath()
+                           + QStringLiteral("/../../share/doc/orvane-qr/")
+                           + QString::fromLatin1(HelpPage));
+}
+
 void TBarCodeForm::helpButtonClick()
 {
-    services().shell.open(QDir::current().absoluteFilePath(QString::fromLatin1(HelpPage)));
+    // The page of the working folder first, as it always was; else the one
+    // installed with the program. With neither, nothing opens and nothing
+    // is said.
+    const QString local = QDir::current().absoluteFilePath(QString::fromLatin1(HelpPage));
+    const QString &installed = services().installedHelpPage;
+    if (QFileInfo(local).isFile())
+        services().shell.open(local);
+    else if (!installed.isEmpty() && QFileInfo(installed).isFile())
+        services().shell.open(installed);
 }
 
 void TBarCodeForm::printButtonClick()

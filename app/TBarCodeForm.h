@@ -44,7 +44,8 @@ public:
     void saveButtonClick();
     /// Preview, then the preview image onto the clipboard.
     void copyButtonClick();
-    /// Opens "Tesmar.htm" of the working directory with the desktop's handler.
+    /// Opens "Tesmar.htm" of the working directory with the desktop's handler,
+    /// or when there is none, the installed page.
     void helpButtonClick();
     /// Shows the preview image in the print preview window.
     void printButtonClick();
@@ -65,6 +66,10 @@ private:
     int m_pictureScale = 0;
     QImage m_view; ///< the picture control's, the clipboard's and the print window's view of it
 };
+
+/// Where the help page is installed for a program at `executablePath`:
+/// share/doc/orvane-qr/Tesmar.htm two folders up from lib/orvane-qr/.
+QString installedHelpPage(const QString &executablePath);
 
 /// The editor's text as the encoder gets it: lines separated by CR LF.
 std::u16string editorText(const QPlainTextEdit &editor);

@@ -36,7 +36,8 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
     Toolkit::Services services{messages, fileDialog, clipboard, shell, printers, runModal,
-                               Captions::defaultCatalogPath()};
+                               Captions::defaultCatalogPath(),
+                               App::installedHelpPage(QCoreApplication::applicationFilePath())};
 
     std::unique_ptr<App::TBarCodeForm> form;
     try {

@@ -92,7 +92,7 @@ int main(int argc, char **argv)
                                    window.findChild<QAbstractButton *>("printButton")->click();
                                    std::printf("printed: %lld ms\n", timer.elapsed());
                                },
-                               folder + QStringLiteral("/bench.INI")};
+                               folder + QStringLiteral("/bench.INI"), QString()};
     App::TBarCodeForm form(services);
     form.resize(1280, 1024);
     form.show();

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config
+    build-essential cmake pkg-config librsvg2-bin
     qt6-base-dev libqrencode-dev libjpeg62-turbo-dev libpng-dev libcairo2-dev
     googletest libgtest-dev libzxing-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei

@@ -60,6 +60,9 @@ struct Services
     /// Shows a window modally and returns when it has been closed.
     std::function<void(QWidget &window)> runModal;
     QString catalogPath; ///< the caption catalogue (INI file)
+    /// The help page installed with the program, for when the working folder
+    /// has none (empty: none installed).
+    QString installedHelpPage;
 };
 
 } // namespace Toolkit

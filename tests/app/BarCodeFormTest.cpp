@@ -1,4 +1,5 @@
 #include "app/TBarCodeForm.h"
+#include "print/TPrintPreviewForm.h"
 
 #include "symbol/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
@@ -295,6 +296,7 @@ TEST_F(BarCodeFormTest, SaveIntoAnotherFolderMovesTheWorkingDirectory)
     fakes.fileDialog.answers.push_back(QString::fromStdString(dir.file("pictures/code.jpg")));
     click("saveButton");
     EXPECT_EQ(cwd(), QString::fromStdString(dir.file("pictures")));
+    TestSupport::writeFileBytes(dir.file("pictures/Tesmar.htm"), {'<'});
     click("helpButton");
     EXPECT_EQ(fakes.shell.opened, QStringList(QString::fromStdString(dir.file("pictures/Tesmar.htm"))));
     form->close();
@@ -329,11 +331,32 @@ TEST_F(BarCodeFormTest, CopyPreviewsTheCurrentTextFirst)
     EXPECT_EQ(fakes.messages.errors, QStringList("There is no text to encode."));
 }
 
-TEST_F(BarCodeFormTest, HelpOpensThePageOfTheWorkingDirectory)
+TEST_F(BarCodeFormTest, HelpOpensThePageOfTheWorkingDirectoryElseTheInstalledOne)
 {
+    const QString local = QDir(cwd()).absoluteFilePath("Tesmar.htm");
+    const QString installed = QString::fromStdString(dir.file("share/doc/orvane-qr/Tesmar.htm"));
+    fakes.services.installedHelpPage = installed;
+    struct Case { bool localPage; bool installedPage; QStringList opened; };
+    const Case cases[] = {
+        {true, true, {local}}, {true, false, {local}}, {false, true, {installed}}, {false, false, {}},
+    };
     open();
-    click("helpButton");
-    EXPECT_EQ(fakes.shell.opened, QStringList(QDir(cwd()).absoluteFilePath("Tesmar.htm")));
+    for (const Case &c : cases) {
+        std::filesystem::remove_all(dir.file("share"));
+        std::filesystem::remove(local.toStdString());
+        if (c.localPage)
+            TestSupport::writeFileBytes(local.toStdString(), {'<'});
+        if (c.installedPage) {
+            std::filesystem::create_directories(dir.file("share/doc/orvane-qr"));
+            TestSupport::writeFileBytes(installed.toStdString(), {'<'});
+        }
+        fakes.shell.opened.clear();
+        click("helpButton");
+        EXPECT_EQ(fakes.shell.opened, c.opened) << c.localPage << c.installedPage;
+    }
+    EXPECT_TRUE(fakes.messages.errors.isEmpty());
+    EXPECT_EQ(App::installedHelpPage("/usr/lib/orvane-qr/orvane-qr"),
+              "/usr/share/doc/orvane-qr/Tesmar.htm");
 }
 
 TEST_F(BarCodeFormTest, EditorTextKeepsEveryCharacterWithCrLfBetweenLines)
@@ -440,4 +463,24 @@ TEST_F(BarCodeFormKeyboardTest, ReturnOnAFocusedButtonRunsItsCommand)
     EXPECT_EQ(fakes.fileDialog.requests.size(), 2);
     press(Qt::Key_Space);
     EXPECT_EQ(fakes.fileDialog.requests.size(), 3);
+}
+
+TEST(ShippedCatalogueTest, EqualsWhatAFirstRunWritesByteForByte)
+{
+    TempDir dir;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    {
+        TestSupport::FakeServices fakes(QString::fromStdString(dir.file("first-run.INI")));
+        fakes.printers.names = {"printer"};
+        std::make_unique<App::TBarCodeForm>(fakes.services).reset();
+        std::make_unique<Print::TPrintPreviewForm>(fakes.services, nullptr).reset();
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(readFileBytes(ORVANE_SHIPPED_CATALOGUE), readFileBytes(dir.file("first-run.INI")));
+    // In the order the catalogue's rules give: the main window, then Print.
+    const std::string text = fileText(ORVANE_SHIPPED_CATALOGUE);
+    EXPECT_EQ(text.rfind("[BarCodeForm]\nCaption=Orvane QR Code  Maker\nsaveButton=", 0), 0u);
+    EXPECT_NE(text.find("\n\n[PrintPreviewForm]\nCaption=Print Form\nLabel11=Printer:\n"),
+              std::string::npos);
 }

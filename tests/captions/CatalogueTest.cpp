@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <sys/mount.h>
+#include <unistd.h>
 #include <memory>
 
 using TestSupport::TempDir;
@@ -166,6 +169,37 @@ TEST_F(CatalogueTest, FailedWriteIsShownAndDestructionCompletes)
     EXPECT_TRUE(child.isNull());
     EXPECT_EQ(messages.errors,
               QStringList("Unable to write to " + services.catalogPath + "."));
+}
+
+TEST_F(CatalogueTest, AnUnchangedReadOnlyCatalogueIsNotWrittenAndSaysNothing)
+{
+    // A folder no one may write to, root included: a read-only file system.
+    const std::string folder = dir.file("ro");
+    std::filesystem::create_directory(folder);
+    const bool mounted = geteuid() == 0
+                         && mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+    if (!mounted && geteuid() == 0)
+        GTEST_SKIP() << "cannot mount a read-only file system here";
+    services.catalogPath = QString::fromStdString(folder + "/sample.INI");
+    std::make_unique<SampleForm>(services).reset(); // the first run writes it
+    const std::string written = fileText(folder + "/sample.INI");
+    if (mounted)
+        mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr);
+    else
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read
+                                                 | std::filesystem::perms::owner_exec);
+    std::make_unique<SampleForm>(services).reset();
+    EXPECT_TRUE(messages.errors.isEmpty());
+    {
+        SampleForm form(services);
+        form.ui().label->setText("Changed:");
+    }
+    EXPECT_EQ(messages.errors, QStringList("Unable to write to " + services.catalogPath + "."));
+    EXPECT_EQ(fileText(folder + "/sample.INI"), written);
+    if (mounted)
+        umount2(folder.c_str(), MNT_DETACH);
+    else
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 }
 
 TEST(IsKindOfTest, WalksTheAncestryFromTheClassItself)

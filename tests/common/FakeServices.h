@@ -79,7 +79,7 @@ struct FakeServices
                        if (onModal)
                            onModal(window);
                    },
-                   catalogPath}
+                   catalogPath, QString()}
     {
     }
 

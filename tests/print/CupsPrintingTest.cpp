@@ -139,7 +139,7 @@ TEST_F(CupsPrintingTest, ChosenQueuePrintsThePreviewLosslesslyAtItsPlace)
                                    list->setCurrentIndex(modalRun++ == 0 ? 2 : 0);
                                    window.findChild<QAbstractButton *>("printButton")->click();
                                },
-                               fakes.services.catalogPath};
+                               fakes.services.catalogPath, QString()};
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     App::TBarCodeForm main(services);
@@ -179,7 +179,7 @@ TEST_F(CupsPrintingTest, TheChosenQueueIsKeptByName)
     std::function<void(QWidget &)> onModal;
     Toolkit::Services services{fakes.messages, fakes.fileDialog, fakes.clipboard, fakes.shell,
                                printers, [&](QWidget &window) { onModal(window); },
-                               fakes.services.catalogPath};
+                               fakes.services.catalogPath, QString()};
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     App::TBarCodeForm main(services);
