@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The Debian package as a user meets it: built with CPack, checked by
+# lintian, installed with apt-get, then used by an ordinary user (nobody,
+# with a fresh home) from the home folder: the maker makes a PNG that a
+# reader reads back; the desktop program, on a virtual display, previews,
+# prints through a private CUPS queue, opens Help and exits, with no
+# "Unable to write" anywhere; the menu entry and the AppStream data validate.
+# At the end the package is removed and none of its files remain.
+# Usage: installed.sh BUILD_DIR. Needs root (exit 77: skipped).
+set -euo pipefail
+if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: installing a package needs root"
+    exit 77
+fi
+build=$(cd "$1" && pwd)
+work=$(mktemp -d /tmp/orvane-package-XXXXXX)
+chmod 755 "$work"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+    dpkg -s orvane-qr > /dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq orvane-qr > /dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*"; exit 1; }
+
+echo "== package"
+(cd "$build" && rm -f orvane-qr_*.deb && cpack -G DEB > "$work/cpack.log" 2>&1) \
+    || { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls "$build"/orvane-qr_*.deb)
+lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
+cat "$work/lintian.log"
+! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
+
+echo "== install"
+dpkg -s orvane-qr > /dev/null 2>&1 && apt-get purge -y -qq orvane-qr > /dev/null
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" > "$work/apt.log" 2>&1 \
+    || { cat "$work/apt.log"; fail "apt-get install"; }
+dpkg -L orvane-qr > "$work/files"
+[ "$(readlink /usr/bin/orvane-qr)" = ../lib/orvane-qr/orvane-qr ] || fail "bin/orvane-qr link"
+desktop-file-validate /usr/share/applications/orvane-qr.desktop || fail "desktop-file-validate"
+appstreamcli validate --no-net /usr/share/metainfo/example.orvane.QrCodeMaker.metainfo.xml \
+    || fail "appstreamcli"
+
+echo "== a private print scheduler with one queue"
+cups=$work/cups
+mkdir -p "$cups"/{spool,cache,state,log,tmp}
+chmod 755 "$cups"
+cat > "$cups/cupsd.conf" <<CONF
+Listen $cups/cups.sock
+Browsing No
+WebInterface No
+LogLevel warn
+PreserveJobFiles Yes
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+CONF
+cat > "$cups/cups-files.conf" <<CONF
+ServerRoot $cups
+RequestRoot $cups/spool
+CacheDir $cups/cache
+StateDir $cups/state
+TempDir $cups/tmp
+ErrorLog $cups/log/error_log
+AccessLog $cups/log/access_log
+PageLog $cups/log/page_log
+FileDevice Yes
+User lp
+Group lp
+SystemGroup root
+CONF
+cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" &
+pids+=($!)
+export CUPS_SERVER=$cups/cups.sock
+for _ in $(seq 100); do [ -S "$CUPS_SERVER" ] && break; sleep 0.05; done
+lpadmin -p office -v file:///dev/null -E
+lpadmin -d office
+
+echo "== as nobody, from a fresh home"
+home=$work/home
+mkdir -p "$home" "$work/bin"
+chown nobody:nogroup "$home"
+# The desktop's opener, which Help goes through: it notes what it was given.
+cat > "$work/bin/xdg-open" <<'OPEN'
+#!/bin/sh
+echo "$1" >> "$HOME/opened"
+OPEN
+chmod 755 "$work/bin/xdg-open"
+as_nobody() {
+    runuser -u nobody -- env -i HOME="$home" PATH="$work/bin:/usr/bin:/bin" \
+        CUPS_SERVER="$CUPS_SERVER" DISPLAY="${DISPLAY:-}" LANG=C.UTF-8 "$@"
+}
+cd "$home"
+as_nobody orvane-qr-make --version | grep -qx 'orvane-qr-make [0-9.]*' || fail "--version"
+# zbar honours the UTF-8 designator (without it, it guesses Shift JIS).
+as_nobody orvane-qr-make --eci --verify -o "$home/code.png" 'Grüße from the package'
+[ "$(zbarimg --raw -q "$home/code.png" 2> /dev/null)" = 'Grüße from the package' ] \
+    || fail "PNG read back"
+
+export DISPLAY=:93
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -ac > /dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
+as_nobody sh -c 'cd "$HOME" && exec orvane-qr' > "$work/gui.out" 2> "$work/gui.err" &
+gui=$!
+pids+=($gui)
+focus() { xdotool search --sync --onlyvisible --name "$1" windowfocus --sync > /dev/null; }
+focus 'Orvane QR Code  Maker'
+xdotool key alt+v          # Preview
+sleep 0.5
+xdotool key alt+h          # Help
+sleep 0.5
+xdotool key alt+p          # Print: the print preview window
+focus 'Print Form'
+xdotool key alt+p          # Print, on the current (default) queue
+for _ in $(seq 100); do [ -n "$(lpstat -W completed -o office)" ] && break; sleep 0.1; done
+xdotool key Escape         # Close
+sleep 0.5
+focus 'Orvane QR Code  Maker'
+xdotool key alt+e          # Exit
+for _ in $(seq 100); do kill -0 "$gui" 2> /dev/null || break; sleep 0.1; done
+! kill -0 "$gui" 2> /dev/null || fail "the program did not exit"
+wait "$gui" || fail "the program's exit status"
+cat "$work/gui.err"
+! grep -q 'Unable to write' "$work/gui.out" "$work/gui.err" || fail "Unable to write"
+[ -n "$(lpstat -W completed -o office)" ] || fail "no job printed"
+grep -qx 'file:///usr/share/doc/orvane-qr/Tesmar.htm' "$home/opened" || fail "Help opened $(cat "$home/opened" 2> /dev/null)"
+[ "$(stat -c %s "$home/Kivalo.cfg")" = 116 ] || fail "Kivalo.cfg in the home folder"
+
+echo "== remove"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq orvane-qr > /dev/null
+while read -r path; do
+    [ -d "$path" ] && continue
+    [ ! -e "$path" ] && [ ! -L "$path" ] || fail "$path remains"
+done < "$work/files"
+echo "installed package: passed"
