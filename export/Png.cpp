@@ -17,6 +17,7 @@ struct Sink
 {
     std::vector<std::uint8_t> bytes;
     std::string error;
+    bool grey = false; ///< 1-bit greyscale rather than a palette
 };
 
 void writeData(png_structp png, png_bytep data, png_size_t size)
@@ -41,30 +42,19 @@ bool blackOnWhite(const Appearance &a)
     return a.foreground == Colour{0, 0, 0, 255} && a.background == Colour{255, 255, 255, 255};
 }
 
-} // namespace
-
-std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appearance &appearance)
+// Every call into libpng returns here through its jump, to a frame that
+// holds only references and plain values.
+bool writePng(png_structp png, png_infop info, const Symbol::SymbolRaster &raster,
+              const Appearance &appearance, Sink &sink, std::vector<std::uint8_t> &row)
 {
-    Sink sink;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        throw Toolkit::UserError("PNG error: out of memory");
-    }
+    if (setjmp(png_jmpbuf(png)))
+        return false;
     const int side = raster.side();
-    const int padded = (side + 7) / 8 * 8;
-    std::vector<std::uint8_t> row(std::size_t(padded) / 8);
-    const bool grey = blackOnWhite(appearance);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw Toolkit::UserError("PNG error: " + sink.error);
-    }
     png_set_write_fn(png, &sink, writeData, flushData);
     png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 1,
-                 grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 sink.grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!grey) {
+    if (!sink.grey) {
         // Index 0 the background, 1 the foreground: a dark module is a 1 bit.
         const Colour &bg = appearance.background;
         const Colour &fg = appearance.foreground;
@@ -86,8 +76,8 @@ std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appear
     png_set_compression_level(png, 6);
     png_write_info(png, info);
     for (int y = 0; y < raster.modules(); ++y) {
-        raster.paintBitRow(y, row.data(), padded);
-        if (grey) {
+        raster.paintBitRow(y, row.data(), int(row.size() * 8));
+        if (sink.grey) {
             // In greyscale a 0 bit is black.
             for (std::uint8_t &b : row)
                 b = std::uint8_t(~b);
@@ -96,7 +86,26 @@ std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appear
             png_write_row(png, row.data());
     }
     png_write_end(png, info);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appearance &appearance)
+{
+    Sink sink;
+    sink.grey = blackOnWhite(appearance);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw Toolkit::UserError("PNG error: out of memory");
+    }
+    std::vector<std::uint8_t> row(std::size_t(raster.side() + 7) / 8);
+    const bool written = writePng(png, info, raster, appearance, sink, row);
     png_destroy_write_struct(&png, &info);
+    if (!written)
+        throw Toolkit::UserError("PNG error: " + sink.error);
     return std::move(sink.bytes);
 }
 

@@ -51,21 +51,10 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
                + paint("fill", appearance.background) + "/>\n";
     }
     out += "<path" + paint("fill", appearance.foreground) + " d=\"";
-    for (int y = 0; y < m; ++y) {
-        for (int x = 0; x < m;) {
-            if (!raster.isDark(x, y)) {
-                ++x;
-                continue;
-            }
-            int run = 1;
-            while (x + run < m && raster.isDark(x + run, y))
-                ++run;
-            const std::string width = std::to_string(run);
-            out += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + width + "v1h-" + width
-                   + "z";
-            x += run;
-        }
-    }
+    raster.forEachDarkRun([&out](int x, int y, int length) {
+        const std::string width = std::to_string(length);
+        out += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + width + "v1h-" + width + "z";
+    });
     out += "\"/>\n</svg>\n";
     return out;
 }

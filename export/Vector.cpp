@@ -34,19 +34,9 @@ void draw(cairo_t *cr, const Symbol::SymbolRaster &raster, const Appearance &app
         cairo_rectangle(cr, 0, 0, m * unit, m * unit);
         cairo_fill(cr);
     }
-    for (int y = 0; y < m; ++y) {
-        for (int x = 0; x < m;) {
-            if (!raster.isDark(x, y)) {
-                ++x;
-                continue;
-            }
-            int run = 1;
-            while (x + run < m && raster.isDark(x + run, y))
-                ++run;
-            cairo_rectangle(cr, x * unit, y * unit, run * unit, unit);
-            x += run;
-        }
-    }
+    raster.forEachDarkRun([cr, unit](int x, int y, int length) {
+        cairo_rectangle(cr, x * unit, y * unit, length * unit, unit);
+    });
     setColour(cr, appearance.foreground);
     cairo_fill(cr);
 }

@@ -1,5 +1,6 @@
 #include "symbol/BlockTrip.h"
 
+#include "symbol/BlockTable.h"
 #include "symbol/JpegCodec.h"
 #include "symbol/SymbolRaster.h"
 
@@ -16,60 +17,11 @@ using BlockKey = std::uint64_t;
 
 constexpr int BlocksPerBatchRow = 128;
 
-/// Distinct block keys and the index of each, by open addressing.
-class BlockTable
+struct KeyHash
 {
-public:
-    static constexpr std::uint32_t Absent = 0xFFFFFFFF;
-
-    std::uint32_t find(BlockKey key) const
-    {
-        if (m_slots.empty())
-            return Absent;
-        for (std::size_t i = slotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
-            if (m_slots[i] == Absent || m_keys[m_slots[i]] == key)
-                return m_slots[i];
-        }
-    }
-
-    /// The key's index, added when new.
-    std::uint32_t insert(BlockKey key)
-    {
-        if ((m_keys.size() + 1) * 2 > m_slots.size())
-            grow();
-        std::size_t i = slotOf(key);
-        for (; m_slots[i] != Absent; i = (i + 1) & (m_slots.size() - 1)) {
-            if (m_keys[m_slots[i]] == key)
-                return m_slots[i];
-        }
-        m_slots[i] = std::uint32_t(m_keys.size());
-        m_keys.push_back(key);
-        return m_slots[i];
-    }
-
-    std::size_t size() const { return m_keys.size(); }
-    BlockKey key(std::size_t index) const { return m_keys[index]; }
-
-private:
-    std::size_t slotOf(BlockKey key) const
-    {
-        key *= 0x9E3779B97F4A7C15ull;
-        return std::size_t(key >> 32) & (m_slots.size() - 1);
-    }
-    void grow()
-    {
-        m_slots.assign(std::max<std::size_t>(64, m_slots.size() * 2), Absent);
-        for (std::uint32_t index = 0; index < m_keys.size(); ++index) {
-            std::size_t i = slotOf(m_keys[index]);
-            while (m_slots[i] != Absent)
-                i = (i + 1) & (m_slots.size() - 1);
-            m_slots[i] = index;
-        }
-    }
-
-    std::vector<BlockKey> m_keys;
-    std::vector<std::uint32_t> m_slots;
+    std::uint64_t operator()(BlockKey key) const { return key * 0x9E3779B97F4A7C15ull; }
 };
+using Table = BlockTable<BlockKey, KeyHash>;
 
 /// The raster as rows of bits, 8 pixels a byte (the first in the high bit),
 /// padded on the right to whole blocks by repeating the last pixel.
@@ -115,7 +67,7 @@ private:
 /// Every block of the table through libjpeg in one picture; each block's
 /// decoded pixels, 8 rows of 8 RGB pixels, in table order. Empty when the
 /// decoded blocks are not grey.
-std::vector<std::uint8_t> decodeBlocks(const BlockTable &table)
+std::vector<std::uint8_t> decodeBlocks(const Table &table)
 {
     const int columns = BlocksPerBatchRow;
     const int rows = int((table.size() + columns - 1) / columns);
@@ -159,7 +111,7 @@ bool tripByBlocks(const SymbolRaster &raster, RgbImage &picture, std::size_t eno
 {
     const BitRaster bits(raster);
     const int blocks = bits.blocks();
-    BlockTable table;
+    Table table;
     std::vector<BlockKey> keys(static_cast<std::size_t>(blocks));
     for (int by = 0; by < blocks; ++by) {
         bits.keys(by, keys.data());

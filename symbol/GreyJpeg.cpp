@@ -1,7 +1,8 @@
 #include "symbol/GreyJpeg.h"
 
+#include "symbol/BlockTable.h"
 #include "symbol/JpegCodec.h"
-#include "symbol/JpegErrors.h"
+#include "symbol/JpegCommon.h"
 
 #include <array>
 #include <bit>
@@ -16,50 +17,18 @@ using BlockKey = std::array<std::uint64_t, 8>; // 64 grey bytes, row by row
 using Coefficients = std::array<JCOEF, DCTSIZE2>;
 
 constexpr int BlocksPerBatchRow = 128;
-constexpr std::uint32_t Absent = 0xFFFFFFFF;
 
-/// Distinct blocks and the index of each, by open addressing.
-class GreyBlockTable
+struct KeyHash
 {
-public:
-    std::uint32_t insert(const BlockKey &key)
-    {
-        if ((m_keys.size() + 1) * 2 > m_slots.size())
-            grow();
-        std::size_t i = slotOf(key);
-        for (; m_slots[i] != Absent; i = (i + 1) & (m_slots.size() - 1)) {
-            if (m_keys[m_slots[i]] == key)
-                return m_slots[i];
-        }
-        m_slots[i] = std::uint32_t(m_keys.size());
-        m_keys.push_back(key);
-        return m_slots[i];
-    }
-    std::size_t size() const { return m_keys.size(); }
-    const BlockKey &key(std::size_t index) const { return m_keys[index]; }
-
-private:
-    std::size_t slotOf(const BlockKey &key) const
+    std::uint64_t operator()(const BlockKey &key) const
     {
         std::uint64_t h = 0;
         for (std::uint64_t word : key)
             h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-        return std::size_t(h >> 32) & (m_slots.size() - 1);
+        return h;
     }
-    void grow()
-    {
-        m_slots.assign(std::max<std::size_t>(64, m_slots.size() * 2), Absent);
-        for (std::uint32_t index = 0; index < m_keys.size(); ++index) {
-            std::size_t i = slotOf(m_keys[index]);
-            while (m_slots[i] != Absent)
-                i = (i + 1) & (m_slots.size() - 1);
-            m_slots[i] = index;
-        }
-    }
-
-    std::vector<BlockKey> m_keys;
-    std::vector<std::uint32_t> m_slots;
 };
+using GreyBlockTable = BlockTable<BlockKey, KeyHash>;
 
 /// The picture's blocks as indexes into a table of distinct blocks, edge
 /// blocks padded as libjpeg pads them (the last column and row repeated).
@@ -142,6 +111,10 @@ bool mapBlocks(const RgbImage &image, std::size_t limit, BlockMap &map)
     return true;
 }
 
+bool readCoefficients(jpeg_decompress_struct &cinfo, ErrorManager &manager,
+                      const std::vector<std::uint8_t> &jpeg, std::vector<Coefficients> &out,
+                      bool &chromaZero);
+
 /// The quantised luma coefficients libjpeg gives each distinct block, in
 /// table order; empty when the batch's chroma is not all zero.
 std::vector<Coefficients> coefficientsOf(const GreyBlockTable &table)
@@ -171,8 +144,19 @@ std::vector<Coefficients> coefficientsOf(const GreyBlockTable &table)
         &cinfo, &jpeg_destroy_decompress);
     std::vector<Coefficients> out(table.size());
     bool chromaZero = true;
-    if (setjmp(manager.jump))
+    if (!readCoefficients(cinfo, manager, jpeg, out, chromaZero))
         throw jpegError(manager);
+    return chromaZero ? out : std::vector<Coefficients>();
+}
+
+// Every call into libjpeg returns here through the error manager's jump, to a
+// frame that holds only references.
+bool readCoefficients(jpeg_decompress_struct &cinfo, ErrorManager &manager,
+                      const std::vector<std::uint8_t> &jpeg, std::vector<Coefficients> &out,
+                      bool &chromaZero)
+{
+    if (setjmp(manager.jump))
+        return false;
     jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&cinfo, TRUE);
     jvirt_barray_ptr *arrays = jpeg_read_coefficients(&cinfo);
@@ -195,7 +179,7 @@ std::vector<Coefficients> coefficientsOf(const GreyBlockTable &table)
         }
     }
     jpeg_finish_decompress(&cinfo);
-    return chromaZero ? out : std::vector<Coefficients>();
+    return true;
 }
 
 /// Serves the coefficient rows of the picture to libjpeg's coefficient
@@ -272,13 +256,7 @@ std::vector<std::uint8_t> writeCoefficients(const RgbImage &image, const BlockMa
     }
     jpeg_mem_dest(&cinfo, &buffer, &size);
     // The settings of encodeJpeg, so that the headers and tables agree.
-    cinfo.image_width = static_cast<JDIMENSION>(image.width);
-    cinfo.image_height = static_cast<JDIMENSION>(image.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    cinfo.dct_method = JDCT_FLOAT;
+    setTripSettings(cinfo, image.width, image.height);
 
     rows.map = &map;
     rows.luma = &luma;

@@ -1,6 +1,6 @@
 #include "symbol/JpegCodec.h"
 
-#include "symbol/JpegErrors.h"
+#include "symbol/JpegCommon.h"
 #include "toolkit/UserError.h"
 
 #include <csetjmp>
@@ -72,13 +72,7 @@ JpegEncoder::JpegEncoder(int width, int height, PixelRows::Order order)
     jpeg_create_compress(&s.cinfo);
     s.created = true;
     jpeg_mem_dest(&s.cinfo, &s.buffer, &s.size);
-    s.cinfo.image_width = static_cast<JDIMENSION>(width);
-    s.cinfo.image_height = static_cast<JDIMENSION>(height);
-    s.cinfo.input_components = 3;
-    s.cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&s.cinfo);
-    jpeg_set_quality(&s.cinfo, 90, TRUE);
-    s.cinfo.dct_method = JDCT_FLOAT;
+    setTripSettings(s.cinfo, width, height);
     jpeg_start_compress(&s.cinfo, TRUE);
 }
 

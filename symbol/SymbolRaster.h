@@ -62,6 +62,26 @@ public:
     /// Whether the module in column `x` of row `y` is dark.
     bool isDark(int x, int y) const { return m_dark[std::size_t(y) * m_modules + x] != 0; }
 
+    /// Calls visit(x, y, length) for each horizontal run of dark modules, row
+    /// by row, left to right.
+    template <class Visit>
+    void forEachDarkRun(Visit visit) const
+    {
+        for (int y = 0; y < m_modules; ++y) {
+            for (int x = 0; x < m_modules;) {
+                if (!isDark(x, y)) {
+                    ++x;
+                    continue;
+                }
+                int length = 1;
+                while (x + length < m_modules && isDark(x + length, y))
+                    ++length;
+                visit(x, y, length);
+                x += length;
+            }
+        }
+    }
+
     /// Writes the pixel row shared by the `scale` rows of module row
     /// `moduleRow` into `row` (rowBytes() bytes): blue-green-red, padded with
     /// 255 to a multiple of four bytes, as the BMP file stores it.

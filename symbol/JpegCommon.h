@@ -1,6 +1,7 @@
 #pragma once
 
-// libjpeg's error handling for the codecs of this folder.
+// What the JPEG codecs of this folder share: libjpeg's error handling and the
+// compression settings of the preview's trip.
 
 #include "toolkit/UserError.h"
 
@@ -43,6 +44,21 @@ inline void installErrorManager(ErrorManager &manager, j_common_ptr cinfo)
 inline Toolkit::UserError jpegError(const ErrorManager &manager)
 {
     return Toolkit::UserError(std::string("JPEG error: ") + manager.message);
+}
+
+/// The trip's compression settings for a picture of 24-bit RGB pixels:
+/// baseline colour JFIF, quality 90 with baseline quantisation tables, the
+/// floating-point DCT, the library's defaults otherwise (2x2 chroma
+/// subsampling, standard Huffman tables, density unit 0 with densities 1).
+inline void setTripSettings(jpeg_compress_struct &cinfo, int width, int height)
+{
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    cinfo.dct_method = JDCT_FLOAT;
 }
 
 } // namespace Symbol
