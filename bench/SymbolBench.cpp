@@ -108,6 +108,24 @@ void PlainTrip(benchmark::State &state)
         benchmark::DoNotOptimize(Symbol::plainTrip(raster));
 }
 
+// What the pipeline costs without the block trip: encoding, then the plain trip.
+void PlainPipeline(benchmark::State &state)
+{
+    const std::string text = textFor(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            Symbol::plainTrip(Symbol::SymbolRaster(text.c_str(), int(state.range(1)))));
+}
+
+// Every scale from 1 to 40, for the rule that chooses between the trips.
+void sweepArgs(benchmark::internal::Benchmark *b)
+{
+    for (int version : {1, 10, 40})
+        for (int scale = 1; scale <= 40; ++scale)
+            b->Args({version, scale});
+    b->Unit(benchmark::kMillisecond);
+}
+
 void BlockTrip(benchmark::State &state)
 {
     const Symbol::SymbolRaster raster(textFor(int(state.range(0))).c_str(), int(state.range(1)));
@@ -151,6 +169,8 @@ BENCHMARK(JpegEncode)->Apply(args);
 BENCHMARK(JpegDecode)->Apply(args);
 BENCHMARK(Pipeline)->Apply(tripArgs);
 BENCHMARK(PlainTrip)->Apply(tripArgs);
+BENCHMARK(PlainPipeline)->Apply(sweepArgs);
+BENCHMARK(Pipeline)->Name("PipelineSweep")->Apply(sweepArgs);
 BENCHMARK(BlockTrip)->Apply(tripArgs);
 BENCHMARK(SaveJpegPlain)->Apply(tripArgs);
 BENCHMARK(SaveJpegMemo)->Apply(tripArgs);

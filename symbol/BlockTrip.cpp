@@ -69,7 +69,8 @@ private:
 /// decoded blocks are not grey.
 std::vector<std::uint8_t> decodeBlocks(const Table &table)
 {
-    const int columns = BlocksPerBatchRow;
+    // As narrow as the blocks allow: a batch of a few blocks costs a few.
+    const int columns = int(std::min<std::size_t>(BlocksPerBatchRow, table.size()));
     const int rows = int((table.size() + columns - 1) / columns);
     const int width = columns * 8;
     std::vector<std::uint8_t> row(std::size_t(width) * 3);
@@ -158,8 +159,11 @@ bool tripByBlocks(const SymbolRaster &raster, RgbImage &picture, std::size_t eno
 bool blockTrip(const SymbolRaster &raster, RgbImage &picture)
 {
     // Memoising pays while the distinct blocks are few; at small scales
-    // nearly every block is new and the plain trip is cheaper.
+    // nearly every block is new and the plain trip is cheaper, and a small
+    // picture costs little either way.
     const std::size_t blocks = (std::size_t(raster.side()) + 7) / 8;
+    if (blocks * blocks < 1024)
+        return false;
     return tripByBlocks(raster, picture, blocks * blocks / 4 + 1);
 }
 

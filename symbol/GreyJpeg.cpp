@@ -112,20 +112,22 @@ bool mapBlocks(const RgbImage &image, std::size_t limit, BlockMap &map)
 }
 
 bool readCoefficients(jpeg_decompress_struct &cinfo, ErrorManager &manager,
-                      const std::vector<std::uint8_t> &jpeg, std::vector<Coefficients> &out,
-                      bool &chromaZero);
+                      const std::vector<std::uint8_t> &jpeg, int columns,
+                      std::vector<Coefficients> &out, bool &chromaZero);
 
 /// The quantised luma coefficients libjpeg gives each distinct block, in
 /// table order; empty when the batch's chroma is not all zero.
 std::vector<Coefficients> coefficientsOf(const GreyBlockTable &table)
 {
-    const int rows = int((table.size() + BlocksPerBatchRow - 1) / BlocksPerBatchRow);
-    const int width = BlocksPerBatchRow * 8;
+    // As narrow as the blocks allow: a batch of a few blocks costs a few.
+    const int columns = int(std::min<std::size_t>(BlocksPerBatchRow, table.size()));
+    const int rows = int((table.size() + columns - 1) / columns);
+    const int width = columns * 8;
     JpegEncoder encoder(width, rows * 8, PixelRows::Order::Rgb);
     std::vector<std::uint8_t> row(std::size_t(width) * 3);
     for (int y = 0; y < rows * 8; ++y) {
-        for (int b = 0; b < BlocksPerBatchRow; ++b) {
-            const std::size_t index = std::size_t(y / 8) * BlocksPerBatchRow + b;
+        for (int b = 0; b < columns; ++b) {
+            const std::size_t index = std::size_t(y / 8) * columns + b;
             std::uint8_t bytes[8] = {255, 255, 255, 255, 255, 255, 255, 255};
             if (index < table.size())
                 std::memcpy(bytes, &table.key(index)[y % 8], 8);
@@ -144,7 +146,7 @@ std::vector<Coefficients> coefficientsOf(const GreyBlockTable &table)
         &cinfo, &jpeg_destroy_decompress);
     std::vector<Coefficients> out(table.size());
     bool chromaZero = true;
-    if (!readCoefficients(cinfo, manager, jpeg, out, chromaZero))
+    if (!readCoefficients(cinfo, manager, jpeg, columns, out, chromaZero))
         throw jpegError(manager);
     return chromaZero ? out : std::vector<Coefficients>();
 }
@@ -152,8 +154,8 @@ std::vector<Coefficients> coefficientsOf(const GreyBlockTable &table)
 // Every call into libjpeg returns here through the error manager's jump, to a
 // frame that holds only references.
 bool readCoefficients(jpeg_decompress_struct &cinfo, ErrorManager &manager,
-                      const std::vector<std::uint8_t> &jpeg, std::vector<Coefficients> &out,
-                      bool &chromaZero)
+                      const std::vector<std::uint8_t> &jpeg, int columns,
+                      std::vector<Coefficients> &out, bool &chromaZero)
 {
     if (setjmp(manager.jump))
         return false;
@@ -172,8 +174,8 @@ bool readCoefficients(jpeg_decompress_struct &cinfo, ErrorManager &manager,
                         chromaZero = chromaZero && block[k] == 0;
                     continue;
                 }
-                const std::size_t index = std::size_t(by) * BlocksPerBatchRow + bx;
-                if (bx < JDIMENSION(BlocksPerBatchRow) && index < out.size())
+                const std::size_t index = std::size_t(by) * columns + bx;
+                if (bx < JDIMENSION(columns) && index < out.size())
                     std::memcpy(out[index].data(), block, sizeof(Coefficients));
             }
         }
@@ -282,6 +284,9 @@ std::optional<std::vector<std::uint8_t>> encodeGreyJpeg(const RgbImage &image, M
         return std::nullopt;
     BlockMap map;
     const std::size_t blocks = std::size_t((image.width + 7) / 8) * std::size_t((image.height + 7) / 8);
+    // A small picture costs little either way.
+    if (memo == Memo::WhenItPays && blocks < 1024)
+        return std::nullopt;
     const std::size_t limit = memo == Memo::Always ? blocks : blocks / 4 + 1;
     if (!mapBlocks(image, limit, map))
         return std::nullopt;
