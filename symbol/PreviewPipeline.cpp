@@ -47,8 +47,10 @@ SymbolStatus makePreviewImage(const SymbolRaster &raster, RgbImage &picture)
     try {
         if (raster.status() != SymbolStatus::Ok)
             return raster.status();
-        // Refused before anything of its size is allocated.
-        if (!previewFits(raster.side(), memoryForPictures()))
+        // Refused before anything of its size is allocated. The machine's
+        // memory and the process's limits are read once.
+        static const std::uint64_t memory = memoryForPictures();
+        if (!previewFits(raster.side(), memory))
             return SymbolStatus::PictureTooLarge;
         if (!blockTrip(raster, picture))
             picture = plainTrip(raster);
