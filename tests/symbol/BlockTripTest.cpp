@@ -5,9 +5,9 @@
 #include "symbol/JpegCodec.h"
 #include "symbol/PreviewPipeline.h"
 #include "symbol/SymbolRaster.h"
+#include "tests/common/ReferenceTrip.h"
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <string>
 #include <vector>
@@ -35,36 +35,13 @@ std::string textFilling(int version)
     return std::string(std::size_t(low), 'q');
 }
 
-// One 8 x 8 picture through libjpeg with the trip's settings.
+// One 8 x 8 grey picture through libjpeg alone.
 std::vector<unsigned char> tripOfOneBlock(const unsigned char (&grey)[64])
 {
     std::vector<unsigned char> rgb(64 * 3);
     for (int i = 0; i < 64; ++i)
         rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = grey[i];
-    jpeg_compress_struct c;
-    jpeg_error_mgr cerr;
-    c.err = jpeg_std_error(&cerr);
-    jpeg_create_compress(&c);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buffer, &size);
-    c.image_width = 8;
-    c.image_height = 8;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    c.dct_method = JDCT_FLOAT;
-    jpeg_start_compress(&c, TRUE);
-    for (int y = 0; y < 8; ++y) {
-        JSAMPROW row = &rgb[std::size_t(y) * 24];
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    const RgbImage back = Symbol::decodeJpeg(buffer, size);
-    std::free(buffer);
-    return {back.pixels.begin(), back.pixels.end()};
+    return TestSupport::referenceJpegTrip(rgb, 8, 8);
 }
 
 } // namespace
