@@ -138,16 +138,11 @@ std::vector<Coefficients> coefficientsOf(const GreyBlockTable &table)
     }
     const std::vector<std::uint8_t> jpeg = encoder.finish();
 
-    ErrorManager manager;
-    jpeg_decompress_struct cinfo;
-    installErrorManager(manager, reinterpret_cast<j_common_ptr>(&cinfo));
-    jpeg_create_decompress(&cinfo);
-    std::unique_ptr<jpeg_decompress_struct, decltype(&jpeg_destroy_decompress)> owner(
-        &cinfo, &jpeg_destroy_decompress);
+    Decompression d;
     std::vector<Coefficients> out(table.size());
     bool chromaZero = true;
-    if (!readCoefficients(cinfo, manager, jpeg, columns, out, chromaZero))
-        throw jpegError(manager);
+    if (!readCoefficients(d.cinfo, d.manager, jpeg, columns, out, chromaZero))
+        throw jpegError(d.manager);
     return chromaZero ? out : std::vector<Coefficients>();
 }
 

@@ -114,15 +114,10 @@ std::vector<std::uint8_t> encodeJpeg(const PixelRows &rows)
 
 RgbImage decodeJpeg(const std::uint8_t *data, std::size_t size)
 {
-    ErrorManager manager;
-    jpeg_decompress_struct cinfo;
-    installErrorManager(manager, reinterpret_cast<j_common_ptr>(&cinfo));
-    jpeg_create_decompress(&cinfo);
-    std::unique_ptr<jpeg_decompress_struct, decltype(&jpeg_destroy_decompress)> owner(
-        &cinfo, &jpeg_destroy_decompress);
+    Decompression d;
     RgbImage image;
-    if (!decompress(cinfo, manager, data, size, image))
-        throw jpegError(manager);
+    if (!decompress(d.cinfo, d.manager, data, size, image))
+        throw jpegError(d.manager);
     return image;
 }
 

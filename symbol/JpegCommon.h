@@ -46,6 +46,22 @@ inline Toolkit::UserError jpegError(const ErrorManager &manager)
     return Toolkit::UserError(std::string("JPEG error: ") + manager.message);
 }
 
+/// A decompressor with our error manager, destroyed with the object.
+struct Decompression
+{
+    Decompression()
+    {
+        installErrorManager(manager, reinterpret_cast<j_common_ptr>(&cinfo));
+        jpeg_create_decompress(&cinfo);
+    }
+    ~Decompression() { jpeg_destroy_decompress(&cinfo); }
+    Decompression(const Decompression &) = delete;
+    Decompression &operator=(const Decompression &) = delete;
+
+    ErrorManager manager;
+    jpeg_decompress_struct cinfo;
+};
+
 /// The trip's compression settings for a picture of 24-bit RGB pixels:
 /// baseline colour JFIF, quality 90 with baseline quantisation tables, the
 /// floating-point DCT, the library's defaults otherwise (2x2 chroma
