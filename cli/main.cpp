@@ -4,10 +4,10 @@
 #include "cli/Options.h"
 #include "cli/Picture.h"
 #include "cli/Version.h"
+#include "files/FileRead.h"
 #include "symbol/SymbolRaster.h"
 #include "toolkit/UserError.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -50,22 +50,12 @@ const char Help[] =
 // without being read on.
 std::string readStandardInput()
 {
-    std::string text(Symbol::MaxTextBytes + 1, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(STDIN_FILENO, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw Toolkit::UserError("Cannot read standard input");
-        if (n == 0)
-            break;
-        got += std::size_t(n);
-    }
-    if (got > Symbol::MaxTextBytes)
+    std::optional<std::string> text = Files::readUpTo(STDIN_FILENO, Symbol::MaxTextBytes + 1);
+    if (!text)
+        throw Toolkit::UserError("Cannot read standard input");
+    if (text->size() > Symbol::MaxTextBytes)
         throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
-    text.resize(got);
-    return text;
+    return std::move(*text);
 }
 
 int usage(const std::string &message)

@@ -6,6 +6,10 @@
 
 namespace Files {
 
+/// Reads from `fd` until its end or `limit` bytes, never more; `sizeHint`
+/// bytes are reserved first. nullopt when a read fails.
+std::optional<std::string> readUpTo(int fd, std::size_t limit, std::size_t sizeHint = 0);
+
 /// Reads at most `limit` bytes of a regular file. The file is opened without
 /// blocking, so a FIFO or a device never hangs the program: anything that is
 /// not a regular file, like a missing or unreadable one, gives nullopt.
