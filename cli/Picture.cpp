@@ -116,6 +116,10 @@ std::vector<std::uint8_t> bytesOf(const std::string &text)
 
 void makePicture(const Options &options, const std::string &text, const std::string &output)
 {
+    // The encoder takes a C string: a NUL, from standard input or a batch
+    // line, would silently cut the text short.
+    if (text.find('\0') != std::string::npos)
+        throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextHasNul));
     const Symbol::SymbolRaster raster(text.c_str(), scaleFor(options, text), encodingOf(options));
     if (raster.status() != Symbol::SymbolStatus::Ok)
         throw Toolkit::UserError(Symbol::statusMessage(raster.status()));

@@ -87,11 +87,7 @@ int main(int argc, char **argv)
     try {
         if (options.batch)
             return Cli::runBatch(options) == 0 ? 0 : 1;
-        std::string text = options.text ? *options.text : readStandardInput();
-        if (text.size() > Symbol::MaxTextBytes)
-            throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
-        if (text.find('\0') != std::string::npos)
-            throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextHasNul));
+        const std::string text = options.text ? *options.text : readStandardInput();
         Cli::makePicture(options, text, options.output);
     } catch (const std::bad_alloc &) {
         std::cerr << "orvane-qr-make: " << Symbol::statusMessage(Symbol::SymbolStatus::NoMemory)

@@ -53,7 +53,8 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
     out += "<path" + paint("fill", appearance.foreground) + " d=\"";
     raster.forEachDarkRun([&out](int x, int y, int length) {
         const std::string width = std::to_string(length);
-        out += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + width + "v1h-" + width + "z";
+        out.append("M").append(std::to_string(x)).append(" ").append(std::to_string(y));
+        out.append("h").append(width).append("v1h-").append(width).append("z");
     });
     out += "\"/>\n</svg>\n";
     return out;

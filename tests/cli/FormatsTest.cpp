@@ -77,8 +77,9 @@ TEST(FormatsTest, EachFormatReadsBackAsTheText)
             const Outcome outcome = run(dir, {"-o", name, "--verify", "--", text});
             ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
             EXPECT_EQ(outcome.out, "");
-            if (std::string(name) != "a.txt")
+            if (std::string(name) != "a.txt") {
                 EXPECT_EQ(TestSupport::readQr(rgbOf(rasterised(dir, name))), text);
+            }
         }
     }
 }
