@@ -158,6 +158,18 @@ void GmPreview::paintPage(QPainter &painter, const QRectF &paper, int page, bool
     painter.restore();
 }
 
+std::vector<int> GmPreview::pagesToPrint(int from, int to, int pageCount)
+{
+    const int low = std::max(std::min(from, to), 1);
+    const int high = std::min(std::max(from, to), pageCount);
+    std::vector<int> pages;
+    for (int page = low; page <= high; ++page)
+        pages.push_back(page);
+    if (from > to)
+        std::reverse(pages.begin(), pages.end());
+    return pages;
+}
+
 int GmPreview::print(QPrinter *printer, int from, int to)
 {
     if (!printer || !printer->isValid()) {
@@ -172,14 +184,7 @@ int GmPreview::print(QPrinter *printer, int from, int to)
     printer->setCollateCopies(false);
     printer->setDuplex(QPrinter::DuplexNone);
 
-    std::vector<int> pages;
-    const int step = from <= to ? 1 : -1;
-    for (int page = from;; page += step) {
-        if (page >= 1 && page <= pageCount())
-            pages.push_back(page);
-        if (page == to)
-            break;
-    }
+    const std::vector<int> pages = pagesToPrint(from, to, pageCount());
     if (pages.empty())
         return 0;
     QPainter painter;

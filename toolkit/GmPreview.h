@@ -65,10 +65,15 @@ public:
     /// sheet takes on the painter; margin guides only when `guides`.
     void paintPage(QPainter &painter, const QRectF &paper, int page, bool guides) const;
 
-    /// Prints pages `from` to `to` (descending when from > to; numbers outside
-    /// the pages print nothing) on A4 portrait, colour, one-sided, not
-    /// collated, as the document "<document>". Without a printer it shows
-    /// "Unable to print... No Printer available." and prints nothing.
+    /// The pages of `pageCount` that a print from `from` to `to` gives, in
+    /// order: the range (descending when from > to) cut to 1...pageCount
+    /// first, so any two numbers cost only the pages there are.
+    static std::vector<int> pagesToPrint(int from, int to, int pageCount);
+
+    /// Prints pagesToPrint(from, to, pageCount()) on A4 portrait, colour,
+    /// one-sided, not collated, as the document "<document>". Without a
+    /// printer it shows "Unable to print... No Printer available." and
+    /// prints nothing.
     /// @return the number of pages printed
     int print(QPrinter *printer, int from, int to);
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <vector>
 
 using Toolkit::GmPreview;
 
@@ -92,6 +94,41 @@ TEST(GmPreviewTest, PrintsOnlyExistingPagesAndNeedsAPrinter)
     EXPECT_EQ(preview.print(&printer, 5, 9), 0);
     EXPECT_EQ(preview.print(nullptr, 1, 1), 0);
     EXPECT_EQ(messages.messages, QStringList("Unable to print... No Printer available."));
+}
+
+TEST(GmPreviewTest, APrintRangeIsCutToThePagesBeforeItIsWalked)
+{
+    struct Case { int from, to, pageCount; std::vector<int> pages; };
+    const Case cases[] = {
+        {1, 1, 1, {1}},
+        {1, 5, 5, {1, 2, 3, 4, 5}},
+        {5, 1, 5, {5, 4, 3, 2, 1}},
+        {2, 4, 5, {2, 3, 4}},
+        {-3, 2, 5, {1, 2}},
+        {4, 9, 5, {4, 5}},
+        {9, 4, 5, {5, 4}},
+        {0, 0, 5, {}},
+        {6, 9, 5, {}},
+        {-9, -1, 5, {}},
+        {3, 3, 0, {}},
+        {INT_MIN, INT_MAX, 1, {1}},
+        {INT_MAX, INT_MIN, 3, {3, 2, 1}},
+        {INT_MAX, INT_MAX, 3, {}},
+        {INT_MIN, INT_MIN, 3, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " of " << c.pageCount);
+        EXPECT_EQ(GmPreview::pagesToPrint(c.from, c.to, c.pageCount), c.pages);
+    }
+    // The printer gets the one page of the widest range there is.
+    TestSupport::TempDir dir;
+    TestSupport::RecordingMessages messages;
+    GmPreview preview(messages);
+    preview.clear();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.file("out.pdf")));
+    EXPECT_EQ(preview.print(&printer, INT_MAX, INT_MIN), 1);
 }
 
 TEST(GmPreviewTest, APictureIsDrawnClippedToThePaper)
