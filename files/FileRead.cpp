@@ -28,17 +28,27 @@ std::optional<std::string> readUpTo(int fd, std::size_t limit, std::size_t sizeH
     return content;
 }
 
-std::optional<std::string> readRegularFile(const std::string &path, std::size_t limit)
+std::optional<std::string> readRegularFile(const std::string &path, std::size_t limit,
+                                           int *error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info;
+    int failure = 0;
     std::optional<std::string> content;
-    // The size is a hint: the file may grow or shrink while it is read.
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0) {
+        failure = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        failure = EINVAL;
+    } else {
+        // The size is a hint: the file may grow or shrink while it is read.
         content = readUpTo(fd, limit, std::size_t(info.st_size));
-    close(fd);
+        if (!content)
+            failure = errno;
+    }
+    if (fd >= 0)
+        close(fd);
+    if (error)
+        *error = failure;
     return content;
 }
 

@@ -12,7 +12,10 @@ std::optional<std::string> readUpTo(int fd, std::size_t limit, std::size_t sizeH
 
 /// Reads at most `limit` bytes of a regular file. The file is opened without
 /// blocking, so a FIFO or a device never hangs the program: anything that is
-/// not a regular file, like a missing or unreadable one, gives nullopt.
-std::optional<std::string> readRegularFile(const std::string &path, std::size_t limit);
+/// not a regular file, like a missing or unreadable one, gives nullopt, and
+/// `error` (when given) tells which: the errno of the failed call (ENOENT or
+/// ENOTDIR for a missing file), or EINVAL for what is not a regular file.
+std::optional<std::string> readRegularFile(const std::string &path, std::size_t limit,
+                                           int *error = nullptr);
 
 } // namespace Files

@@ -1,13 +1,12 @@
 #include "files/SafeFile.h"
 
+#include "files/Attributes.h"
+#include "files/FileError.h"
 #include "files/TemporaryNames.h"
-#include "toolkit/UserError.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <random>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,134 +17,33 @@ namespace Files {
 namespace {
 
 constexpr std::size_t BufferSize = 256 * 1024;
-constexpr int MaxLinks = 40; // as the kernel's own limit on a chain of links
-
-std::string folderOf(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string joined(const std::string &folder, const std::string &name)
-{
-    if (!name.empty() && name[0] == '/')
-        return name;
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-/// The file a write of `path` really changes: symbolic links followed as
-/// `naming` allows. Empty when the write must not happen.
-std::string resolveTarget(std::string path, Naming naming)
-{
-    for (int links = 0; links <= MaxLinks; ++links) {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0)
-            return errno == ENOENT ? path : std::string();
-        if (!S_ISLNK(info.st_mode))
-            return S_ISREG(info.st_mode) ? path : std::string();
-        const std::string folder = folderOf(path);
-        if (naming == Naming::Implicit) {
-            struct stat owner;
-            if (info.st_uid != geteuid()
-                && (stat(folder.c_str(), &owner) != 0 || owner.st_uid != info.st_uid))
-                return {};
-        }
-        std::string pointee(PATH_MAX, '\0');
-        const ssize_t n = readlink(path.c_str(), pointee.data(), pointee.size());
-        if (n <= 0 || std::size_t(n) >= pointee.size())
-            return {};
-        pointee.resize(std::size_t(n));
-        path = joined(folder, pointee);
-    }
-    return {};
-}
-
-/// A short name for the moment between linking the finished file into its
-/// folder and renaming it over the old one: short, so that a target name of
-/// up to 255 bytes still works.
-std::string randomName(const std::string &folder)
-{
-    static thread_local std::mt19937 generator{std::random_device{}()};
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = ".oq";
-    for (int i = 0; i < 10; ++i)
-        name += letters[generator() % (sizeof letters - 1)];
-    return joined(folder, name);
-}
 
 bool procIsMounted()
 {
-    return access("/proc/self/fd", X_OK) == 0;
+    static const bool mounted = access("/proc/self/fd", X_OK) == 0;
+    return mounted;
+}
+
+std::string procPath(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace
 
 SafeFile::SafeFile(const std::string &path, std::uint64_t size, const std::string &failureMessage,
                    const WriteOptions &options)
-    : m_failureMessage(failureMessage)
+    : m_path(path)
+    , m_failureMessage(failureMessage)
     , m_options(options)
 {
-    m_target = resolveTarget(path, options.naming);
-    if (m_target.empty())
-        fail();
-    m_folder = folderOf(m_target);
     open(size);
     m_buffer.reserve(std::min<std::uint64_t>(BufferSize, size ? size : BufferSize));
-}
-
-void SafeFile::open(std::uint64_t size)
-{
-    struct stat old;
-    const bool exists = stat(m_target.c_str(), &old) == 0;
-    // Replacing a file the user may not write would go round its mode.
-    if (exists && faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0)
-        fail();
-
-    const mode_t mask = umask(0);
-    umask(mask);
-    const mode_t fresh = 0666 & ~mask;
-    errno = 0;
-    if (m_options.unnamedFirst && procIsMounted()) {
-        m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, fresh);
-        m_mode = Mode::Unnamed;
-    }
-    if (m_fd < 0 && errno != EACCES && errno != EPERM && errno != EROFS) {
-        std::string name = joined(m_folder, ".oqXXXXXX");
-        m_fd = mkostemp(name.data(), O_CLOEXEC);
-        if (m_fd >= 0) {
-            m_tempName = name;
-            registerTemporaryName(m_tempName);
-            m_mode = Mode::Named;
-            if (fchmod(m_fd, fresh) != 0)
-                fail();
-        }
-    }
-    if (m_fd < 0) {
-        // No new file can be made in the folder: an existing file is written
-        // where it is.
-        if (!exists || (errno != EACCES && errno != EPERM))
-            fail();
-        m_fd = ::open(m_target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        m_mode = Mode::InPlace;
-        if (m_fd < 0)
-            fail();
-    }
-    if (exists && m_mode != Mode::InPlace) {
-        // Owner first: changing it clears the set-id bits that fchmod restores.
-        if (fchown(m_fd, old.st_uid, old.st_gid) != 0 && fchown(m_fd, uid_t(-1), old.st_gid) != 0) {
-            // Not allowed to give the file away: it stays the user's.
-        }
-        if (fchmod(m_fd, old.st_mode & 07777) != 0)
-            fail();
-    }
-    // Reserving the blocks finds a full disk before anything is written.
-    if (size > 0) {
-        const int reserved = posix_fallocate(m_fd, 0, off_t(size));
-        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
-            fail();
-    }
 }
 
 SafeFile::~SafeFile()
@@ -153,15 +51,124 @@ SafeFile::~SafeFile()
     abandon();
 }
 
+void SafeFile::open(std::uint64_t size)
+{
+    m_found = findFile(m_path, m_options.naming, m_failureMessage);
+    if (m_found.throughProc || (m_found.exists() && !S_ISREG(m_found.info.st_mode)))
+        openSpecial();
+    else
+        openReplacement();
+    // Reserving the blocks finds a full disk before anything is written.
+    if (size > 0 && m_mode != Mode::Direct) {
+        const int reserved = posix_fallocate(m_fd.get(), 0, off_t(size));
+        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
+            fail(reserved);
+    }
+}
+
+// What is not a regular file, or is reached through /proc (/dev/stdout), is
+// written as it is, as cp and a shell's redirection do.
+void SafeFile::openSpecial()
+{
+    const mode_t type = m_found.info.st_mode & S_IFMT;
+    if (type == S_IFBLK)
+        fail(EPERM, "Is a block device");
+    if (type == S_IFSOCK)
+        fail(ENXIO, "Is a socket");
+    if (m_options.naming == Naming::Implicit && type != S_IFREG)
+        fail(EPERM, "Is not a regular file");
+    const bool nonBlocking = type != S_IFREG && !m_options.waitForReader;
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (nonBlocking ? O_NONBLOCK : 0);
+    const int fd = m_found.throughProc
+                       ? ::open(procPath(m_found.file.get()).c_str(), flags)
+                       : openat(m_found.folder.get(), m_found.name.c_str(), flags | O_NOFOLLOW);
+    openAsItIs(fd, type == S_IFREG ? Mode::InPlace : Mode::Direct, nonBlocking);
+}
+
+void SafeFile::openAsItIs(int fd, Mode mode, bool nonBlocking)
+{
+    if (fd < 0)
+        fail(errno);
+    m_fd.reset(fd);
+    m_mode = mode;
+    // The name was looked up before: what is open must be what was found.
+    struct stat opened;
+    if (fstat(fd, &opened) != 0)
+        fail(errno);
+    if (!sameFile(opened, m_found.info))
+        fail(EAGAIN, "it was replaced while it was being opened");
+    if (nonBlocking && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        fail(errno);
+}
+
+void SafeFile::openReplacement()
+{
+    const int folder = m_found.folder.get();
+    const bool exists = m_found.exists();
+    // Replacing a file the user may not write would go round its mode.
+    if (exists && faccessat(m_found.file.get(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH) != 0)
+        fail(errno);
+    removeLeftTemporaries(folder);
+    // The kernel applies the umask (or the folder's default access list) to
+    // a new file; a replacement stays private until it has the old mode.
+    const mode_t mode = exists ? 0600 : 0666;
+    int fd = -1;
+    errno = 0;
+    if (m_options.unnamedFirst && procIsMounted()) {
+        fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        m_mode = Mode::Unnamed;
+    }
+    if (fd < 0 && errno != EACCES && errno != EPERM && errno != EROFS) {
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            const std::string name = temporaryName();
+            fd = openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+                        mode);
+            if (fd >= 0) {
+                m_tempName = name;
+                registerTemporaryName(folder, name);
+                m_mode = Mode::Named;
+            } else if (errno != EEXIST) {
+                break;
+            }
+        }
+    }
+    if (fd < 0) {
+        // No new file can be made in the folder: an existing file is written
+        // where it is.
+        const int error = errno;
+        if (!exists || (error != EACCES && error != EPERM))
+            fail(error);
+        openAsItIs(openat(folder, m_found.name.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC),
+                   Mode::InPlace, false);
+        return;
+    }
+    m_fd.reset(fd);
+    if (exists)
+        keepMetadata();
+}
+
+void SafeFile::keepMetadata()
+{
+    const struct stat &old = m_found.info;
+    const int fd = m_fd.get();
+    // Owner first: changing it clears the set-id bits that fchmod restores.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // Not allowed to give the file away: it stays the user's.
+    }
+    if (const int error = carryAttributes(m_found, fd))
+        fail(error, "its access control list or extended attributes cannot be kept ("
+                        + std::generic_category().message(error) + ")");
+    if (fchmod(fd, old.st_mode & 07777) != 0)
+        fail(errno);
+}
+
 void SafeFile::abandon()
 {
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
+    m_fd.reset();
     if (!m_tempName.empty()) {
         if (!m_committed)
-            unlink(m_tempName.c_str());
-        forgetTemporaryName(m_tempName);
+            unlinkat(m_found.folder.get(), m_tempName.c_str(), 0);
+        forgetTemporaryName(m_found.folder.get(), m_tempName);
         m_tempName.clear();
     }
 }
@@ -187,11 +194,11 @@ void SafeFile::writeAll(const std::uint8_t *data, std::size_t size)
 {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::write(m_fd, data + done, size - done);
+        const ssize_t n = ::write(m_fd.get(), data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            fail();
+            fail(n < 0 ? errno : EIO);
         done += std::size_t(n);
     }
     m_written += size;
@@ -203,59 +210,69 @@ void SafeFile::flush()
     m_buffer.clear();
 }
 
-void SafeFile::placeUnnamed()
+// The finished file takes its name: a new one straight away, a replacement
+// through a temporary name that the rename then moves over the old file.
+// Returns whether the file already has its name.
+bool SafeFile::placeUnnamed()
 {
-    // The finished file gets a name of its own, then takes the target's.
-    const std::string fdPath = "/proc/self/fd/" + std::to_string(m_fd);
+    const std::string source = procPath(m_fd.get());
+    const int folder = m_found.folder.get();
+    if (!m_found.exists()) {
+        if (linkat(AT_FDCWD, source.c_str(), folder, m_found.name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST) // EEXIST: a file came meanwhile, and is replaced
+            fail(errno);
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = randomName(m_folder);
-        if (linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        const std::string name = temporaryName();
+        if (linkat(AT_FDCWD, source.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST)
                 continue;
-            fail();
+            fail(errno);
         }
         m_tempName = name;
-        registerTemporaryName(m_tempName);
-        return;
+        registerTemporaryName(folder, m_tempName);
+        return false;
     }
-    fail();
+    fail(EEXIST);
 }
 
 void SafeFile::commit()
 {
     flush();
-    if (m_mode == Mode::InPlace && ftruncate(m_fd, off_t(m_written)) != 0)
-        fail();
+    if (m_mode == Mode::InPlace && ftruncate(m_fd.get(), off_t(m_written)) != 0)
+        fail(errno);
     // Delayed allocation can report a full disk only here, and fsync reports
     // what write did not.
-    if (m_options.durable && fsync(m_fd) != 0)
-        fail();
-    if (m_mode == Mode::Unnamed)
-        placeUnnamed();
-    const int fd = m_fd;
-    m_fd = -1;
-    if (close(fd) != 0)
-        fail();
-    if (m_mode != Mode::InPlace && std::rename(m_tempName.c_str(), m_target.c_str()) != 0)
-        fail();
+    if (m_options.durable && m_mode != Mode::Direct && fsync(m_fd.get()) != 0)
+        fail(errno);
+    const bool named = m_mode == Mode::Unnamed && placeUnnamed();
+    if (close(m_fd.release()) != 0) {
+        const int error = errno;
+        if (named) // the name holds what may not have reached the disk
+            unlinkat(m_found.folder.get(), m_found.name.c_str(), 0);
+        fail(error);
+    }
+    const int folder = m_found.folder.get();
+    if (!m_tempName.empty()
+        && renameat(folder, m_tempName.c_str(), folder, m_found.name.c_str()) != 0)
+        fail(errno);
     m_committed = true;
     if (!m_tempName.empty()) {
-        forgetTemporaryName(m_tempName);
+        forgetTemporaryName(folder, m_tempName);
         m_tempName.clear();
     }
-    if (m_options.durable) {
-        const int folder = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            fsync(folder);
-            close(folder);
-        }
+    if (m_options.durable && (m_mode == Mode::Unnamed || m_mode == Mode::Named)) {
+        const UniqueFd readable(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (readable)
+            fsync(readable.get());
     }
 }
 
-void SafeFile::fail()
+void SafeFile::fail(int error, const std::string &refusal)
 {
     abandon();
-    throw Toolkit::UserError(m_failureMessage);
+    throw FileError(m_failureMessage, m_path, error, refusal);
 }
 
 void writeFileSafely(const std::string &path, const std::string &content,

@@ -1,5 +1,6 @@
 #include "app/SettingsFile.h"
 
+#include "tests/common/AsNobody.h"
 #include "tests/common/RecordingMessages.h"
 #include "tests/common/TempDir.h"
 
@@ -124,17 +125,29 @@ TEST_F(SettingsFileTest, UnwritableFileLosesNothingAndReportsNothing)
 
 TEST_F(SettingsFileTest, ReadOnlyFolderWritesTheFileInPlace)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders (the writer's own tests act as nobody)";
     writeFileBytes("Kivalo.cfg", pattern(116));
-    std::filesystem::permissions(".", std::filesystem::perms::owner_read
-                                          | std::filesystem::perms::owner_exec);
-    App::saveSettings(record, scaleBox, messages);
-    std::filesystem::permissions(".", std::filesystem::perms::owner_all);
+    struct stat before;
+    stat("Kivalo.cfg", &before);
+    // Root writes into any folder: the test acts as an ordinary user.
+    const auto save = [this] {
+        chmod(".", 0555);
+        App::saveSettings(record, scaleBox, messages);
+        chmod(".", 0755);
+        return messages.errors.isEmpty() ? 0 : 1;
+    };
+    if (geteuid() == 0) {
+        chown(".", TestSupport::Nobody, TestSupport::NoGroup);
+        chown("Kivalo.cfg", TestSupport::Nobody, TestSupport::NoGroup);
+        EXPECT_EQ(TestSupport::runAsNobody(save), 0);
+    } else {
+        EXPECT_EQ(save(), 0);
+    }
     std::vector<unsigned char> expected(116, 0);
     expected[0] = 8;
     EXPECT_EQ(readFileBytes("Kivalo.cfg"), expected);
-    EXPECT_TRUE(messages.errors.isEmpty());
+    struct stat after;
+    stat("Kivalo.cfg", &after);
+    EXPECT_EQ(after.st_ino, before.st_ino); // written where it is, not replaced
 }
 
 TEST_F(SettingsFileTest, SpecialFilesAndPlantedLinksAreLeftAlone)

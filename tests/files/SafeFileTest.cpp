@@ -1,5 +1,7 @@
 #include "files/SafeFile.h"
 
+#include "files/FileError.h"
+#include "tests/common/AsNobody.h"
 #include "tests/common/TempDir.h"
 #include "toolkit/UserError.h"
 
@@ -8,7 +10,9 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -39,8 +43,8 @@ mode_t modeOf(const std::string &path)
     return lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
 }
 
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
+using TestSupport::Nobody;
+using TestSupport::NoGroup;
 constexpr uid_t Daemon = 1; // a third user, neither the writer nor the folder's owner
 
 } // namespace
@@ -92,8 +96,12 @@ TEST(SafeFileTest, UncreatableFileIsReportedWithTheCallersMessage)
     try {
         SafeFile file(name, 10, "Cannot create file " + name);
         ADD_FAILURE() << "no error";
-    } catch (const Toolkit::UserError &error) {
+    } catch (const Files::FileError &error) {
+        // The caller's text for a window, the system's reason for the maker.
         EXPECT_EQ(error.what(), "Cannot create file " + name);
+        EXPECT_EQ(error.error(), ENOENT);
+        EXPECT_EQ(error.described(), "Cannot create file " + name + ": No such file or directory");
+        EXPECT_EQ(error.path(), name);
     }
     EXPECT_EQ(filesIn(dir.path()), 0u);
 }
@@ -140,21 +148,14 @@ std::string make(const fs::path &path, const std::string &content, mode_t mode, 
 // Writes `name` as the user nobody in a child process: 0 written, 1 refused.
 int writeAsNobody(const std::string &name, Naming naming)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(NoGroup) != 0 || setuid(Nobody) != 0)
-            _exit(3);
-        umask(022);
+    return TestSupport::runAsNobody([&] {
         try {
             Files::writeFileSafely(name, "new", "refused", {naming, true});
-        } catch (const Toolkit::UserError &) {
-            _exit(1);
+        } catch (const Files::FileError &) {
+            return 1;
         }
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return 0;
+    });
 }
 
 } // namespace
@@ -180,17 +181,29 @@ TEST(SafeFileTest, WritesOnlyWhatAnEditorWouldAsAnOrdinaryUser)
         {"another user's file is not replaced", Naming::Chosen,
          [](const fs::path &d) { return make(d / "theirs.bmp", "old", 0644, Daemon); }, false,
          [&](const fs::path &d) { EXPECT_EQ(content(d / "theirs.bmp"), "old"); }},
-        {"a chosen link writes its target and stays a link", Naming::Chosen,
+        {"the user's own link writes its target and stays a link", Naming::Chosen,
          [](const fs::path &d) {
              make(d / "real.bmp", "old", 0644, Nobody);
              fs::create_symlink("real.bmp", d / "link.bmp");
-             lchown((d / "link.bmp").c_str(), Daemon, NoGroup);
+             lchown((d / "link.bmp").c_str(), Nobody, NoGroup);
              return (d / "link.bmp").string();
          },
          true,
          [&](const fs::path &d) {
              EXPECT_TRUE(fs::is_symlink(d / "link.bmp"));
              EXPECT_EQ(content(d / "real.bmp"), "new");
+         }},
+        {"another user's link in a shared folder is not followed", Naming::Chosen,
+         [](const fs::path &d) {
+             make(d / "real.bmp", "old", 0666, Nobody);
+             fs::create_symlink("real.bmp", d / "planted.bmp");
+             lchown((d / "planted.bmp").c_str(), Daemon, NoGroup);
+             return (d / "planted.bmp").string();
+         },
+         false,
+         [&](const fs::path &d) {
+             EXPECT_TRUE(fs::is_symlink(d / "planted.bmp"));
+             EXPECT_EQ(content(d / "real.bmp"), "old");
          }},
         {"a link planted by another user is not followed", Naming::Implicit,
          [](const fs::path &d) {
@@ -218,9 +231,17 @@ TEST(SafeFileTest, WritesOnlyWhatAnEditorWouldAsAnOrdinaryUser)
              return (d / "pipe.bmp").string();
          },
          false, [](const fs::path &d) { EXPECT_TRUE(fs::is_fifo(d / "pipe.bmp")); }},
-        {"a device is not replaced", Naming::Chosen,
+        {"a device is written as it is, never replaced", Naming::Chosen,
          [](const fs::path &d) {
-             mknod((d / "null.bmp").c_str(), S_IFCHR | 0666, makedev(1, 3));
+             mknod((d / "null.bmp").c_str(), S_IFCHR, makedev(1, 3));
+             chmod((d / "null.bmp").c_str(), 0666);
+             return (d / "null.bmp").string();
+         },
+         true, [](const fs::path &d) { EXPECT_TRUE(fs::is_character_file(d / "null.bmp")); }},
+        {"a device the user may not write is not written", Naming::Chosen,
+         [](const fs::path &d) {
+             mknod((d / "null.bmp").c_str(), S_IFCHR, makedev(1, 3));
+             chmod((d / "null.bmp").c_str(), 0644);
              return (d / "null.bmp").string();
          },
          false, [](const fs::path &d) { EXPECT_TRUE(fs::is_character_file(d / "null.bmp")); }},
@@ -263,5 +284,48 @@ TEST(SafeFileTest, WritesOnlyWhatAnEditorWouldAsAnOrdinaryUser)
         EXPECT_EQ(writeAsNobody(name, target.naming), target.written ? 0 : 1);
         target.check(dir.path());
         EXPECT_EQ(filesIn(dir.path()), before + (target.written && before == 0 ? 1 : 0));
+    }
+}
+
+TEST(SafeFileTest, NewFilesGetWhatAPlainOpenGivesInEveryThread)
+{
+    // Eight writers at once, as in a batch: every new file gets the mode a
+    // plain open() gives in the same folder, under the process's umask or
+    // the folder's default access list, whatever the other writers do.
+    const bool acl = std::system("command -v setfacl > /dev/null") == 0;
+    for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+        for (const bool defaultAcl : {false, true}) {
+            if (defaultAcl && (mask != 077 || !acl))
+                continue;
+            for (const bool unnamed : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask
+                                                << (defaultAcl ? ", default ACL" : "")
+                                                << (unnamed ? ", unnamed" : ", named"));
+                TestSupport::TempDir dir;
+                if (defaultAcl)
+                    ASSERT_EQ(std::system(("setfacl -d -m u::rw,g::rw,o::r "
+                                           + dir.path().string()).c_str()), 0);
+                const mode_t previous = umask(mask);
+                const int reference = open(dir.file("reference").c_str(), O_CREAT | O_WRONLY, 0666);
+                close(reference);
+                std::vector<std::thread> writers;
+                for (int t = 0; t < 8; ++t)
+                    writers.emplace_back([&dir, t, unnamed] {
+                        for (int i = 0; i < 50; ++i)
+                            Files::writeFileSafely(dir.file(std::to_string(t) + "-" + std::to_string(i)),
+                                                   "x", "failed", {Naming::Chosen, false, unnamed});
+                    });
+                for (std::thread &writer : writers)
+                    writer.join();
+                umask(previous);
+                const mode_t expected = modeOf(dir.file("reference"));
+                EXPECT_EQ(expected & 0777, defaultAcl ? 0664u : 0666u & ~mask);
+                int wrong = 0;
+                for (const auto &entry : fs::directory_iterator(dir.path()))
+                    wrong += modeOf(entry.path().string()) != expected;
+                EXPECT_EQ(wrong, 0);
+                EXPECT_EQ(filesIn(dir.path()), 401u);
+            }
+        }
     }
 }
