@@ -5,6 +5,7 @@
 #include "export/Svg.h"
 #include "export/Text.h"
 #include "export/Vector.h"
+#include "files/FileError.h"
 #include "files/SafeFile.h"
 #include "symbol/GreyJpeg.h"
 #include "symbol/JpegCodec.h"
@@ -26,15 +27,17 @@ namespace {
 
 using Writer = std::function<void(const std::uint8_t *, std::size_t)>;
 
-/// Where the picture goes: a file replaced in one step, or standard output.
+/// Where the picture goes: a file, replaced in one step or (a FIFO, a
+/// device) written as it is, or standard output.
 class Destination
 {
 public:
-    Destination(const std::string &output, std::uint64_t size)
-        : m_output(output)
+    Destination(const std::optional<std::string> &file, std::uint64_t size)
     {
-        if (output != "-")
-            m_file.emplace(output, size, "Cannot create file " + output);
+        // A FIFO named with -o waits for its reader, as cp does.
+        if (file)
+            m_file.emplace(*file, size, "Cannot create file " + *file,
+                           Files::WriteOptions{Files::Naming::Chosen, false, true, true});
     }
 
     void write(const std::uint8_t *data, std::size_t size)
@@ -48,7 +51,7 @@ public:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
-                throw Toolkit::UserError("Cannot write to standard output");
+                throw Files::FileError("Cannot write to standard output", "-", n < 0 ? errno : EIO);
             data += n;
             size -= std::size_t(n);
         }
@@ -61,7 +64,6 @@ public:
     }
 
 private:
-    std::string m_output;
     std::optional<Files::SafeFile> m_file;
 };
 
@@ -114,7 +116,14 @@ std::vector<std::uint8_t> bytesOf(const std::string &text)
 
 } // namespace
 
-void makePicture(const Options &options, const std::string &text, const std::string &output)
+std::string failureText(const std::exception &error)
+{
+    const auto *file = dynamic_cast<const Files::FileError *>(&error);
+    return file ? file->described() : error.what();
+}
+
+void makePicture(const Options &options, const std::string &text,
+                 const std::optional<std::string> &output)
 {
     // The encoder takes a C string: a NUL, from standard input or a batch
     // line, would silently cut the text short.

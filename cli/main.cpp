@@ -88,13 +88,15 @@ int main(int argc, char **argv)
         if (options.batch)
             return Cli::runBatch(options) == 0 ? 0 : 1;
         const std::string text = options.text ? *options.text : readStandardInput();
-        Cli::makePicture(options, text, options.output);
+        Cli::makePicture(options, text,
+                         options.output == "-" ? std::nullopt
+                                               : std::optional<std::string>(options.output));
     } catch (const std::bad_alloc &) {
         std::cerr << "orvane-qr-make: " << Symbol::statusMessage(Symbol::SymbolStatus::NoMemory)
                   << '\n';
         return 1;
     } catch (const std::exception &error) {
-        std::cerr << "orvane-qr-make: " << error.what() << '\n';
+        std::cerr << "orvane-qr-make: " << Cli::failureText(error) << '\n';
         return 1;
     }
     return 0;

@@ -12,7 +12,7 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
     packages+=(clang libclang-rt-14-dev cups-daemon cups-client poppler-utils time
                librsvg2-bin ghostscript xvfb x11-utils xdotool zbar-tools lintian
-               desktop-file-utils appstream acl)
+               desktop-file-utils appstream acl strace)
 fi
 
 missing=()

@@ -3,15 +3,20 @@
 #include "symbol/SymbolBitmap.h"
 #include "tests/common/QrReader.h"
 #include "tests/cli/Maker.h"
+#include "tests/common/AsNobody.h"
 #include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 #include <csignal>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +26,8 @@ using TestSupport::Outcome;
 using TestSupport::quoted;
 using TestSupport::readText;
 using TestSupport::run;
+using TestSupport::runScript;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -86,7 +93,8 @@ TEST(CliTest, FailuresExitOneWithOneLineAndWriteNothing)
         {{"--scale", "1802", "-o", "a.bmp", "x"}, "",
          "The picture would be too large at this scale."},
         {{"--scale", "eight", "-o", "a.bmp", "x"}, "", "'eight' is not a valid integer value"},
-        {{"-o", "no/such/folder/a.bmp", "x"}, "", "Cannot create file no/such/folder/a.bmp"},
+        {{"-o", "no/such/folder/a.bmp", "x"}, "",
+         "Cannot create file no/such/folder/a.bmp: No such file or directory"},
         {{"-o", "a.bmp"}, std::string("a\0b", 3),
          "The text contains a NUL character, which a QR Code symbol cannot hold."},
     };
@@ -175,4 +183,160 @@ TEST(CliTest, KilledWhileWritingLeavesTheOldFileAndNothingElse)
     EXPECT_EQ(readFileBytes(dir.file("big.bmp")), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()), 1);
+}
+
+namespace {
+
+std::vector<std::string> leftovers(const TempDir &dir)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir.path())) {
+        if (entry.path().filename().string().rfind(".oq", 0) == 0)
+            names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+void bindSocket(const std::string &path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    close(fd);
+}
+
+} // namespace
+
+TEST(CliTest, NamesOfWhatIsNotAFileToReplaceAreWrittenAsTheyAreOrRefusedWithTheirReason)
+{
+    TempDir dir;
+    ASSERT_EQ(run(dir, {"--scale", "2", "-o", "plain.png", "x"}).exitCode, 0);
+    const std::string picture = readText(dir.file("plain.png"));
+    const std::string make = "$MAKER --scale 2 --format png ";
+    struct Case
+    {
+        const char *what;
+        bool needsRoot;
+        std::string script;
+        std::string err; ///< empty: done, standard output in "out" and a reader's bytes in "got"
+        bool toStandardOutput = false;
+        bool read = false;
+    };
+    const Case cases[] = {
+        {"/dev/null", false, make + "-o /dev/null x", ""},
+        {"/dev/stdout", false, make + "-o /dev/stdout x", "", true},
+        {"/dev/full", false, make + "-o /dev/full x",
+         "Cannot create file /dev/full: No space left on device"},
+        {"a FIFO, waiting for its reader", false, "mkfifo f; " + make + "-o f x & cat f > got; wait",
+         "", false, true},
+        {"process substitution", false, make + "-o >(cat > got) x; wait $!", "", false, true},
+        {"a folder", false, "mkdir folder; " + make + "-o folder x",
+         "Cannot create file folder: Is a directory"},
+        {"a socket", false, make + "-o socket x", "Cannot create file socket: Is a socket"},
+        {"a block device", true, "mknod block b 7 0; " + make + "-o block x",
+         "Cannot create file block: Is a block device"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0)
+            continue;
+        TempDir here;
+        bindSocket(here.file("socket"));
+        const Outcome outcome = runScript(here, c.script);
+        EXPECT_EQ(outcome.exitCode, c.err.empty() ? 0 : 1);
+        EXPECT_EQ(outcome.err, c.err.empty() ? "" : "orvane-qr-make: " + c.err + "\n");
+        EXPECT_EQ(outcome.out, c.toStandardOutput ? picture : "");
+        if (c.read)
+            EXPECT_EQ(readText(here.file("got")), picture);
+        EXPECT_TRUE(leftovers(here).empty());
+    }
+}
+
+TEST(CliTest, AFileThatCannotBeWrittenSaysWhy)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to plant another user's link and to act as nobody";
+    TempDir dir;
+    // As nobody, in a folder nobody may not write to.
+    fs::create_directory(dir.file("locked"));
+    chmod(dir.path().c_str(), 0755);
+    TestSupport::writeFileBytes(dir.file("nobody.err"), {});
+    chown(dir.file("nobody.err").c_str(), TestSupport::Nobody, TestSupport::NoGroup);
+    const int status = TestSupport::runAsNobody([&] {
+        const std::string command = "cd " + quoted(dir.path().string()) + " && "
+                                    + quoted(ORVANE_QR_MAKE)
+                                    + " -o locked/a.png x 2> " + quoted(dir.file("nobody.err"));
+        const int code = std::system(command.c_str());
+        return WIFEXITED(code) ? WEXITSTATUS(code) : 100;
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(readText(dir.file("nobody.err")),
+              "orvane-qr-make: Cannot create file locked/a.png: Permission denied\n");
+    // As root, in a sticky folder that everyone may write, through a link
+    // that nobody planted.
+    chmod(dir.path().c_str(), 01777);
+    TestSupport::writeFileBytes(dir.file("victim"), {'o', 'l', 'd'});
+    fs::create_symlink("victim", dir.file("planted.png"));
+    lchown(dir.file("planted.png").c_str(), TestSupport::Nobody, TestSupport::NoGroup);
+    const Outcome planted = run(dir, {"-o", "planted.png", "x"});
+    EXPECT_EQ(planted.exitCode, 1);
+    EXPECT_EQ(planted.err, "orvane-qr-make: Cannot create file planted.png: a symbolic link in a "
+                           "shared folder that belongs to another user\n");
+    EXPECT_EQ(readText(dir.file("victim")), "old");
+    // A chain of links longer than the kernel follows.
+    chmod(dir.path().c_str(), 0755);
+    for (int i = 1; i <= 41; ++i)
+        fs::create_symlink(i == 41 ? "end.png" : "l" + std::to_string(i + 1) + ".png",
+                           dir.file("l" + std::to_string(i) + ".png"));
+    const Outcome chain = run(dir, {"-o", "l1.png", "x"});
+    EXPECT_EQ(chain.err, "orvane-qr-make: Cannot create file l1.png: Too many levels of symbolic "
+                         "links\n");
+    EXPECT_FALSE(fs::exists(dir.file("end.png")));
+}
+
+TEST(CliTest, ATemporaryFileThatAKillLeftIsRemovedByTheNextWrite)
+{
+    if (std::system("command -v strace > /dev/null") != 0)
+        GTEST_SKIP() << "needs strace";
+    // The worst moment: on the way into the rename that puts the finished
+    // picture, which has a temporary name of its own, in place of the old.
+    const auto atRename = [](const char *signal, const std::string &arguments) {
+        return std::string("strace -f -o /dev/null -e trace=rename,renameat,renameat2 ")
+               + "-e inject=rename,renameat,renameat2:signal=" + signal + " $MAKER " + arguments;
+    };
+    const auto pictures = [](const TempDir &dir) {
+        std::map<std::string, std::vector<unsigned char>> files;
+        for (const auto &entry : fs::directory_iterator(dir.path()))
+            files[entry.path().filename().string()] = readFileBytes(entry.path().string());
+        return files;
+    };
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "a batch over its own pictures" : "one picture");
+        TempDir dir;
+        if (batch)
+            ASSERT_EQ(runScript(dir, "seq 1 50 | $MAKER --batch -o '{n}.png'").exitCode, 0);
+        else
+            TestSupport::writeFileBytes(dir.file("1.png"), {'o', 'l', 'd'});
+        const auto before = pictures(dir);
+        const Outcome killed =
+            runScript(dir, batch ? "seq 1 50 | " + atRename("SIGKILL", "--batch -o '{n}.png'")
+                                 : atRename("SIGKILL", "-o 1.png x"));
+        EXPECT_EQ(killed.exitCode, 128 + SIGKILL) << killed.err;
+        EXPECT_GE(leftovers(dir).size(), 1u);
+        const Outcome next = run(dir, {"-o", "other.png", "y"});
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_TRUE(leftovers(dir).empty());
+        // Every picture as it was (a batch makes the same bytes again).
+        auto after = pictures(dir);
+        after.erase("other.png");
+        EXPECT_TRUE(after == before);
+    }
+    // SIGTERM comes once the rename is done: its handler leaves nothing.
+    TempDir dir;
+    TestSupport::writeFileBytes(dir.file("1.png"), {'o', 'l', 'd'});
+    const Outcome terminated = runScript(dir, atRename("SIGTERM", "-o 1.png 1"));
+    EXPECT_EQ(terminated.exitCode, 128 + SIGTERM) << terminated.err;
+    EXPECT_TRUE(leftovers(dir).empty());
 }

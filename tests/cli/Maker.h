@@ -53,4 +53,22 @@ inline Outcome run(const TempDir &dir, const std::vector<std::string> &args, con
     return outcome;
 }
 
+// Runs `script` with bash in `dir`, the maker's path in $MAKER, as a script
+// would use it (pipes, FIFOs, process substitution); its standard output and
+// error are collected.
+inline Outcome runScript(const TempDir &dir, const std::string &script)
+{
+    const std::string command = "cd " + quoted(dir.path().string()) + " && MAKER="
+                                + quoted(ORVANE_QR_MAKE) + " bash -c " + quoted(script)
+                                + " > .out 2> .err";
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = readText(dir.file(".out"));
+    outcome.err = readText(dir.file(".err"));
+    for (const char *name : {".out", ".err"})
+        std::filesystem::remove(dir.file(name));
+    return outcome;
+}
+
 } // namespace TestSupport
