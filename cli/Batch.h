@@ -1,24 +1,24 @@
 #pragma once
 
+#include "cli/BatchName.h"
 #include "cli/Options.h"
-
-#include <string>
 
 namespace Cli {
 
-/// The output name of line `number` of a batch: the template with "{n}" the
-/// line number, "{n:WIDTH}" the number zero-padded to WIDTH digits, and
-/// "{text}" the line made safe as one file name (no "/", no control
-/// characters, no leading dot, at most 100 bytes of whole characters).
-std::string batchName(const std::string &pattern, long number, const std::string &line);
-
 /// Makes one picture a non-empty line of the input (standard input or
-/// --input; LF or CR LF, the line break not part of the text) on every core.
+/// --input, read once, so a pipe or a FIFO works; LF or CR LF, the line break
+/// not part of the text) on every core, each into the file the -o template
+/// names for it (always a file: a line "-" is no standard output).
+///
 /// A line that fails is reported on standard error as "line N: reason" and
-/// the others go on. A progress line goes to standard error when it is a
-/// terminal.
-/// @return the number of lines that failed
-/// @throws Toolkit::UserError when the input cannot be read
+/// the others go on; so is a line whose file an earlier line of the batch
+/// wrote ("line N: NAME was already written by line M"). A full disk or a
+/// read-only file system stops the batch: no more lines are taken, the
+/// pictures in progress are finished, and a last line says how many
+/// pictures were made and which line was the first not made. A progress
+/// line goes to standard error when it is a terminal.
+/// @return the number of lines that failed (more than 0 when it stopped)
+/// @throws Files::FileError when the input cannot be opened or read
 long runBatch(const Options &options);
 
 } // namespace Cli

@@ -1,5 +1,7 @@
 #include "cli/Options.h"
 
+#include "cli/BatchName.h"
+
 #include <charconv>
 #include <map>
 
@@ -181,9 +183,7 @@ Options parseArguments(const std::vector<std::string> &arguments)
             throw UsageError("--batch takes its texts from standard input or --input, not TEXT");
         if (toStandardOutput)
             throw UsageError("--batch needs -o with a name template, not -");
-        if (options.output.find("{n") == std::string::npos
-            && options.output.find("{text}") == std::string::npos)
-            throw UsageError("--batch needs {n}, {n:WIDTH} or {text} in the -o name");
+        BatchName{options.output}; // refuses a template that names one file for every line
     } else if (options.input) {
         throw UsageError("--input is for --batch");
     }

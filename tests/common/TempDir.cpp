@@ -5,18 +5,25 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace TestSupport {
 
-TempDir::TempDir()
+TempDir::TempDir(Disk disk)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "orvane-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary folder");
     m_path = pattern;
+    if (disk == Disk::Memory && geteuid() == 0)
+        m_mounted = mount("tmpfs", pattern.c_str(), "tmpfs", 0, "mode=0700") == 0;
 }
 
 TempDir::~TempDir()
 {
+    if (m_mounted)
+        umount2(m_path.c_str(), MNT_DETACH);
     std::error_code ignored;
     // A test may have made the folder read-only; give write access back first.
     std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,

@@ -11,7 +11,11 @@ namespace TestSupport {
 class TempDir
 {
 public:
-    TempDir();
+    enum class Disk { System, Memory };
+
+    /// With Disk::Memory, a tmpfs is mounted on the folder when the tests run
+    /// as root, so that thousands of files come and go fast.
+    explicit TempDir(Disk disk = Disk::System);
     ~TempDir();
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;
@@ -21,6 +25,7 @@ public:
 
 private:
     std::filesystem::path m_path;
+    bool m_mounted = false;
 };
 
 std::vector<unsigned char> readFileBytes(const std::string &fileName);

@@ -301,7 +301,7 @@ TEST(SafeFileTest, NewFilesGetWhatAPlainOpenGivesInEveryThread)
                 SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask
                                                 << (defaultAcl ? ", default ACL" : "")
                                                 << (unnamed ? ", unnamed" : ", named"));
-                TestSupport::TempDir dir;
+                TestSupport::TempDir dir(TestSupport::TempDir::Disk::Memory);
                 if (defaultAcl)
                     ASSERT_EQ(std::system(("setfacl -d -m u::rw,g::rw,o::r "
                                            + dir.path().string()).c_str()), 0);
@@ -311,7 +311,7 @@ TEST(SafeFileTest, NewFilesGetWhatAPlainOpenGivesInEveryThread)
                 std::vector<std::thread> writers;
                 for (int t = 0; t < 8; ++t)
                     writers.emplace_back([&dir, t, unnamed] {
-                        for (int i = 0; i < 50; ++i)
+                        for (int i = 0; i < 100; ++i)
                             Files::writeFileSafely(dir.file(std::to_string(t) + "-" + std::to_string(i)),
                                                    "x", "failed", {Naming::Chosen, false, unnamed});
                     });
@@ -324,7 +324,7 @@ TEST(SafeFileTest, NewFilesGetWhatAPlainOpenGivesInEveryThread)
                 for (const auto &entry : fs::directory_iterator(dir.path()))
                     wrong += modeOf(entry.path().string()) != expected;
                 EXPECT_EQ(wrong, 0);
-                EXPECT_EQ(filesIn(dir.path()), 401u);
+                EXPECT_EQ(filesIn(dir.path()), 801u);
             }
         }
     }
