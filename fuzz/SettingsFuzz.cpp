@@ -7,19 +7,39 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include <unistd.h>
 
+namespace {
+
+/// A folder of the run's own, removed with what is in it when the run ends.
+class Folder
+{
+public:
+    Folder()
+    {
+        char pattern[] = "/tmp/orvane-settings-fuzz-XXXXXX";
+        if (!mkdtemp(pattern))
+            std::abort();
+        m_path = pattern;
+    }
+    ~Folder() { std::filesystem::remove_all(m_path); }
+    const std::string &path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/orvane-settings-fuzz-XXXXXX";
-        return std::string(mkdtemp(pattern));
-    }();
-    const std::string path = folder + "/Kivalo.cfg";
+    static const Folder folder;
+    const std::string path = folder.path() + "/Kivalo.cfg";
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(data), std::streamsize(size));
     App::SettingsRecord record;
