@@ -2,17 +2,26 @@
 
 #include "files/FileRead.h"
 #include "files/SafeFile.h"
+#include "toolkit/UserError.h"
+
+#include <cerrno>
 
 #include <limits>
+#include <optional>
 
 namespace Toolkit {
 
 namespace {
 
-std::string readAll(const QString &path)
+/// The file's bytes; a missing file reads as empty. `unreadable` tells of a
+/// file that is there but cannot be read.
+std::string readAll(const QString &path, bool &unreadable)
 {
-    return Files::readRegularFile(path.toStdString(), std::numeric_limits<std::size_t>::max())
-        .value_or(std::string());
+    int error = 0;
+    std::optional<std::string> content = Files::readRegularFile(
+        path.toStdString(), std::numeric_limits<std::size_t>::max(), &error);
+    unreadable = !content && error != ENOENT && error != ENOTDIR;
+    return content.value_or(std::string());
 }
 
 } // namespace
@@ -39,7 +48,7 @@ QString decodeProfileValue(const std::string &bytes)
 
 ProfileFile::ProfileFile(const QString &path)
     : m_path(path)
-    , m_text(readAll(path))
+    , m_text(readAll(path, m_unreadable))
 {
 }
 
@@ -53,6 +62,9 @@ QString ProfileFile::readString(const QString &section, const QString &key,
 void ProfileFile::writeStrings(const QString &section,
                                const std::vector<std::pair<QString, QString>> &entries)
 {
+    // What could not be read would be lost with the other sections.
+    if (m_unreadable)
+        throw UserError("Unable to write to " + m_path.toStdString());
     const std::string name = section.toStdString();
     std::vector<std::pair<std::string, std::string>> encoded;
     encoded.reserve(entries.size());

@@ -13,7 +13,7 @@ namespace Toolkit {
 /// unreadable file, or one that is not a regular file, reads as empty;
 /// opening creates nothing). Values are UTF-8, or Windows-1252 where their
 /// bytes are not UTF-8, as files written by hand in the system code page
-/// are.
+/// are. A file that is there but cannot be read is never written.
 class ProfileFile
 {
 public:
@@ -27,15 +27,20 @@ public:
                        const QString &defaultValue) const;
 
     /// Writes all entries into `section` and replaces the file in one step,
-    /// flushed to the disk. A value equal to what the file holds keeps its
-    /// bytes as they are; nothing is written when the file would not change.
-    /// A symbolic link in the file's place is followed only when it belongs
-    /// to the user or to the folder's owner.
-    /// @throws UserError "Unable to write to <path>"
+    /// flushed to the disk; nothing is written when the file would not
+    /// change. A value equal to what readString gives keeps that key's bytes
+    /// in the file's code page; but what a read gives is the value cut to
+    /// 2047 bytes and stripped of blanks and enclosing quotes, so a longer or
+    /// quoted value comes back cut or stripped. A symbolic link in the
+    /// file's place is followed only when it belongs to the user or to the
+    /// folder's owner.
+    /// @throws UserError "Unable to write to <path>", also when the file is
+    ///         there but could not be read
     void writeStrings(const QString &section, const std::vector<std::pair<QString, QString>> &entries);
 
 private:
     QString m_path;
+    bool m_unreadable = false; ///< set before m_text is read
     ProfileText m_text;
 };
 

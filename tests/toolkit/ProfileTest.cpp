@@ -2,6 +2,7 @@
 #include "toolkit/ProfileText.h"
 #include "toolkit/UserError.h"
 
+#include "tests/common/AsNobody.h"
 #include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +175,50 @@ TEST(ProfileTest, FileIsRewrittenInOneStepOrNotAtAll)
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()), 2);
+}
+
+TEST(ProfileTest, ACatalogueThatIsThereButCannotBeReadIsNeverWritten)
+{
+    // 421 bytes with two sections: a window writing its own section over
+    // what it could not read would leave only that section.
+    std::string old = "[PrintPreviewForm]\nCaption=Print Form\n";
+    old += "[BarCodeForm]\nCaption=" + std::string(421 - old.size() - 23, 'c') + "\n";
+    ASSERT_EQ(old.size(), 421u);
+    const auto write = [](const std::string &path) {
+        try {
+            Toolkit::ProfileFile file(QString::fromStdString(path));
+            file.writeStrings("BarCodeForm", {{"Caption", "Orvane QR Code  Maker"}});
+        } catch (const Toolkit::UserError &error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    // A chain of links longer than the kernel follows.
+    TestSupport::TempDir dir;
+    TestSupport::writeFileBytes(dir.file("real.INI"), {old.begin(), old.end()});
+    for (int i = 1; i <= 41; ++i)
+        std::filesystem::create_symlink(i == 41 ? "real.INI" : "l" + std::to_string(i + 1),
+                                        dir.file("l" + std::to_string(i)));
+    EXPECT_EQ(write(dir.file("l1")), "Unable to write to " + dir.file("l1"));
+    // A file its owner may write but not read, written by its owner.
+    const std::string locked = dir.file("locked.INI");
+    TestSupport::writeFileBytes(locked, {old.begin(), old.end()});
+    chmod(locked.c_str(), 0200);
+    if (geteuid() == 0) {
+        chown(dir.path().c_str(), TestSupport::Nobody, TestSupport::NoGroup);
+        chown(locked.c_str(), TestSupport::Nobody, TestSupport::NoGroup);
+        EXPECT_EQ(TestSupport::runAsNobody([&] {
+                      return write(locked) == "Unable to write to " + locked ? 0 : 1;
+                  }),
+                  0);
+    } else {
+        EXPECT_EQ(write(locked), "Unable to write to " + locked);
+    }
+    chmod(locked.c_str(), 0600);
+    for (const char *name : {"real.INI", "locked.INI"}) {
+        const std::vector<unsigned char> bytes = TestSupport::readFileBytes(dir.file(name));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old) << name;
+    }
+    // A missing one is made.
+    EXPECT_EQ(write(dir.file("new.INI")), "");
 }
