@@ -37,14 +37,19 @@ const char Help[] =
     "  --symbol         bmp: the exact symbol raster, not the preview picture\n"
     "  --verify         read the picture back and fail unless it reads as the text\n"
     "  --batch          one picture a line of standard input (or --input FILE);\n"
-    "                   -o holds {n}, {n:WIDTH} or {text}\n"
-    "  --input FILE     the lines for --batch\n"
+    "                   -o holds {n}, {n:WIDTH} (WIDTH 1 to 9) or {text}; a line\n"
+    "                   whose file an earlier line wrote fails; a full disk stops\n"
+    "                   the batch and names the first line not made\n"
+    "  --input FILE     the lines for --batch: a file, a FIFO, /dev/stdin...\n"
     "  --version        show the version\n"
     "  --help           show this help\n"
     "\n"
     "bmp and jpg give the desktop program's picture: the symbol after one trip\n"
-    "through JPEG at quality 90. Exit status: 0 done, 1 the picture could not be\n"
-    "made or written (nothing is left behind), 2 a usage error.\n";
+    "through JPEG at quality 90. A file is replaced only once the new one is\n"
+    "complete (but written in place, not atomically, where the folder takes no new\n"
+    "file); a FIFO or a device (/dev/null) is written as it is. Exit status: 0 done,\n"
+    "1 the picture could not be made or written (the old file stays as it was), 2\n"
+    "a usage error.\n";
 
 // At most one byte more than any symbol holds: a longer input is refused
 // without being read on.
