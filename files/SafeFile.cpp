@@ -34,6 +34,21 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The kernel's rule for opening what is there (fs.protected_regular and
+// fs.protected_fifos), applied whatever the system's setting: in a sticky
+// folder that everyone may write, a file or FIFO of another user than the
+// folder's owner may be a trap set for this user (root's picture would go
+// to its owner), so it is not written.
+bool plantedByAnother(const FoundFile &found)
+{
+    const mode_t type = found.info.st_mode & S_IFMT;
+    struct stat folder;
+    return found.exists() && !found.throughProc && (type == S_IFREG || type == S_IFIFO)
+           && found.info.st_uid != geteuid() && fstat(found.folder.get(), &folder) == 0
+           && (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH)
+           && found.info.st_uid != folder.st_uid;
+}
+
 } // namespace
 
 SafeFile::SafeFile(const std::string &path, std::uint64_t size, const std::string &failureMessage,
@@ -54,6 +69,8 @@ SafeFile::~SafeFile()
 void SafeFile::open(std::uint64_t size)
 {
     m_found = findFile(m_path, m_options.naming, m_failureMessage);
+    if (plantedByAnother(m_found))
+        fail(EACCES, "a file in a shared folder that belongs to another user");
     if (m_found.throughProc || (m_found.exists() && !S_ISREG(m_found.info.st_mode)))
         openSpecial();
     else

@@ -310,6 +310,50 @@ TEST(SafeFileLinksTest, InASharedFolderOnlyTheLinksOfTheUserOrTheFoldersOwnerAre
     }
 }
 
+TEST(SafeFileLinksTest, InASharedFolderAFileOrFifoPlantedByAnotherUserIsNotWritten)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to plant other users' files";
+    const std::string planted = "a file in a shared folder that belongs to another user";
+    struct Case
+    {
+        const char *what;
+        uid_t folderOwner;
+        uid_t fileOwner;
+        bool fifo;
+        std::string refusal; ///< empty: written
+    };
+    const Case cases[] = {
+        {"another user's file", 0, Nobody, false, planted},
+        {"another user's FIFO", 0, Nobody, true, planted},
+        {"the user's own file", 0, 0, false, ""},
+        {"a file of the folder's owner", Daemon, Daemon, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempDir dir;
+        chmod(dir.path().c_str(), 01777);
+        chown(dir.path().c_str(), c.folderOwner, c.folderOwner);
+        const std::string name = dir.file("pic.png");
+        if (c.fifo)
+            mkfifo(name.c_str(), 0666);
+        else
+            writeFileBytes(name, {'o', 'l', 'd'});
+        chmod(name.c_str(), 0666);
+        chown(name.c_str(), c.fileOwner, c.fileOwner);
+        std::string refusal;
+        try {
+            Files::writeFileSafely(name, "new", "failed", {Naming::Chosen, false});
+        } catch (const Files::FileError &error) {
+            EXPECT_EQ(error.error(), EACCES);
+            refusal = error.reason();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        if (!c.fifo)
+            EXPECT_EQ(text(name), c.refusal.empty() ? "new" : "old");
+    }
+}
+
 TEST(SafeFileLinksTest, ALinkSwappedInAndOutByAnotherUserNeverLeadsTheWrite)
 {
     if (geteuid() != 0)
