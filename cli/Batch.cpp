@@ -65,6 +65,7 @@ private:
     BatchClaims m_claims;
     BatchQueue m_queue;
     Files::UniqueFd m_input;
+    Files::UniqueFd m_wake[2]; ///< written once the batch stops, to end the reading
     std::uint64_t m_inputSize = 0; ///< of a regular file; 0 when unknown
     std::unique_ptr<BatchLines> m_lines;
     const bool m_progress = isatty(STDERR_FILENO);
@@ -89,7 +90,12 @@ void BatchRun::openInput()
     struct stat info;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
         m_inputSize = std::uint64_t(info.st_size);
-    m_lines = std::make_unique<BatchLines>(fd);
+    int wake[2];
+    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw Files::FileError("Cannot read the input", {}, errno);
+    m_wake[0].reset(wake[0]);
+    m_wake[1].reset(wake[1]);
+    m_lines = std::make_unique<BatchLines>(fd, wake[0]);
 }
 
 void BatchRun::readLines()
@@ -162,6 +168,7 @@ void BatchRun::fail(long number, const std::string &message)
 void BatchRun::stopAt(long number, const Files::FileError &error)
 {
     m_queue.stop();
+    (void)!::write(m_wake[1].get(), "", 1);
     const std::lock_guard lock(m_mutex);
     if (number < m_firstNotMade) {
         m_firstNotMade = number;

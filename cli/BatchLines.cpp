@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace Cli {
@@ -21,6 +22,15 @@ constexpr std::size_t CutLength = Symbol::MaxTextBytes + 2;
 bool BatchLines::fill()
 {
     while (true) {
+        if (m_interrupt >= 0) {
+            pollfd ready[2] = {{m_fd, POLLIN, 0}, {m_interrupt, POLLIN, 0}};
+            if (poll(ready, 2, -1) < 0 && errno != EINTR)
+                throw Files::FileError("Cannot read the input", {}, errno);
+            if (ready[1].revents)
+                return false;
+            if (!ready[0].revents)
+                continue;
+        }
         const ssize_t n = ::read(m_fd, m_buffer, sizeof m_buffer);
         if (n < 0 && errno == EINTR)
             continue;

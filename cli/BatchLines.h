@@ -14,8 +14,11 @@ namespace Cli {
 class BatchLines
 {
 public:
-    explicit BatchLines(int fd)
+    /// Lines of `fd`; once `interrupt` (when given) is readable, the input
+    /// ends there, even while waiting for more (a pipe that stays open).
+    explicit BatchLines(int fd, int interrupt = -1)
         : m_fd(fd)
+        , m_interrupt(interrupt)
     {
     }
 
@@ -31,6 +34,7 @@ private:
     void take(std::size_t bytes);
 
     int m_fd;
+    int m_interrupt;
     char m_buffer[64 * 1024];
     std::size_t m_at = 0;
     std::size_t m_size = 0;

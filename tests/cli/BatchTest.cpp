@@ -306,6 +306,48 @@ TEST(BatchTest, AFullDiskStopsTheBatchAndSaysWhereToGoOn)
     for (const auto &entry : fs::directory_iterator(disk))
         EXPECT_NE(entry.path().filename().string().rfind(".oq", 0), 0u);
 
+    // The input stays open with no more lines: the stop does not wait for them.
+    for (const auto &entry : fs::directory_iterator(disk))
+        fs::remove(entry.path());
+    ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT, "size=64k"), 0);
+    int in[2];
+    int err[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        close(in[1]);
+        close(err[0]);
+        if (chdir(dir.path().c_str()) == 0)
+            execl(ORVANE_QR_MAKE, ORVANE_QR_MAKE, "--batch", "--scale", "2", "-o", "disk/{n}.bmp",
+                  static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(err[1]);
+    std::string lines;
+    for (int i = 1; i <= 30; ++i)
+        lines += std::to_string(i) + "\n";
+    ASSERT_EQ(write(in[1], lines.data(), lines.size()), ssize_t(lines.size()));
+    std::string report;
+    pollfd wait{err[0], POLLIN, 0};
+    bool ended = false;
+    while (!ended && poll(&wait, 1, 60000) == 1) {
+        char buffer[256];
+        const ssize_t n = read(err[0], buffer, sizeof buffer);
+        ended = n <= 0;
+        report.append(buffer, std::size_t(std::max<ssize_t>(n, 0)));
+    }
+    EXPECT_TRUE(ended) << "the batch waited for more input after it stopped";
+    close(in[1]);
+    close(err[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_NE(report.find("was the first not made"), std::string::npos) << report;
+
     mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr);
     const Outcome readOnly = run(dir, {"--batch", "--scale", "2", "-o", "disk/{n}.bmp"}, input);
     EXPECT_EQ(readOnly.exitCode, 1);
