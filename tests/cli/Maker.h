@@ -30,8 +30,7 @@ inline std::string quoted(const std::string &arg)
 
 inline std::string readText(const std::string &fileName)
 {
-    const std::vector<unsigned char> bytes = readFileBytes(fileName);
-    return {bytes.begin(), bytes.end()};
+    return readFileText(fileName);
 }
 
 // Runs the maker in `dir` with `args` and `input` on standard input.

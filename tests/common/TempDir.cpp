@@ -39,6 +39,12 @@ std::vector<unsigned char> readFileBytes(const std::string &fileName)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string readFileText(const std::string &fileName)
+{
+    const std::vector<unsigned char> bytes = readFileBytes(fileName);
+    return {bytes.begin(), bytes.end()};
+}
+
 void writeFileBytes(const std::string &fileName, const std::vector<unsigned char> &bytes)
 {
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);

@@ -29,6 +29,7 @@ private:
 };
 
 std::vector<unsigned char> readFileBytes(const std::string &fileName);
+std::string readFileText(const std::string &fileName);
 void writeFileBytes(const std::string &fileName, const std::vector<unsigned char> &bytes);
 
 } // namespace TestSupport

@@ -34,8 +34,7 @@ namespace {
 
 std::string text(const fs::path &path)
 {
-    const auto bytes = readFileBytes(path.string());
-    return {bytes.begin(), bytes.end()};
+    return TestSupport::readFileText(path.string());
 }
 
 /// Every entry under `root`: its type and content or link target, with the

@@ -29,8 +29,7 @@ namespace {
 
 std::string text(const fs::path &path)
 {
-    const auto bytes = readFileBytes(path.string());
-    return {bytes.begin(), bytes.end()};
+    return TestSupport::readFileText(path.string());
 }
 
 /// What is readable on `fd` now, without waiting.

@@ -92,6 +92,7 @@ TEST(GmPreviewTest, PrintsOnlyExistingPagesAndNeedsAPrinter)
     EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_EQ(preview.print(&printer, 5, 9), 0);
+    EXPECT_EQ(preview.print(&printer, INT_MAX, INT_MIN), 1); // the widest range, its one page
     EXPECT_EQ(preview.print(nullptr, 1, 1), 0);
     EXPECT_EQ(messages.messages, QStringList("Unable to print... No Printer available."));
 }
@@ -120,15 +121,6 @@ TEST(GmPreviewTest, APrintRangeIsCutToThePagesBeforeItIsWalked)
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " of " << c.pageCount);
         EXPECT_EQ(GmPreview::pagesToPrint(c.from, c.to, c.pageCount), c.pages);
     }
-    // The printer gets the one page of the widest range there is.
-    TestSupport::TempDir dir;
-    TestSupport::RecordingMessages messages;
-    GmPreview preview(messages);
-    preview.clear();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(dir.file("out.pdf")));
-    EXPECT_EQ(preview.print(&printer, INT_MAX, INT_MIN), 1);
 }
 
 TEST(GmPreviewTest, APictureIsDrawnClippedToThePaper)
