@@ -170,7 +170,7 @@ FoundFile Walk::run()
                 }
                 if (S_ISDIR(info.st_mode))
                     fail(EISDIR);
-                return {{}, part, std::move(node), info, true};
+                return {std::move(m_folder), part, std::move(node), info, true};
             }
             allow(info, last);
             pushParts(target(node.get()));

@@ -36,7 +36,8 @@ struct FoundFile
     UniqueFd file;       ///< the file itself when it exists (O_PATH)
     struct stat info {}; ///< its status, when it exists
     /// Reached through a link of /proc (/dev/stdout, /dev/fd/N): the kernel
-    /// followed it, and only `file` is meaningful; it cannot be replaced.
+    /// followed `name` in `folder` (a folder of /proc) to `file`, which
+    /// cannot be replaced.
     bool throughProc = false;
 
     bool exists() const { return bool(file); }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <system_error>
 
 #include <fcntl.h>
@@ -47,6 +48,21 @@ bool plantedByAnother(const FoundFile &found)
            && found.info.st_uid != geteuid() && fstat(found.folder.get(), &folder) == 0
            && (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH)
            && found.info.st_uid != folder.st_uid;
+}
+
+/// The descriptor of this process that a name through /proc stands for
+/// (/dev/stdout, /dev/fd/3, /proc/self/fd/3), or -1.
+int ownDescriptor(const FoundFile &found)
+{
+    struct stat folder;
+    struct stat own;
+    if (!found.throughProc || fstat(found.folder.get(), &folder) != 0
+        || stat("/proc/self/fd", &own) != 0 || !sameFile(folder, own))
+        return -1;
+    int fd = 0;
+    const auto [end, error] =
+        std::from_chars(found.name.data(), found.name.data() + found.name.size(), fd);
+    return error == std::errc() && end == found.name.data() + found.name.size() ? fd : -1;
 }
 
 } // namespace
@@ -94,6 +110,14 @@ void SafeFile::openSpecial()
         fail(ENXIO, "Is a socket");
     if (m_options.naming == Naming::Implicit && type != S_IFREG)
         fail(EPERM, "Is not a regular file");
+    // One of this process's own descriptors is written through, where it is
+    // and as it was opened (appending, say), as standard output is.
+    if (const int own = ownDescriptor(m_found); own >= 0) {
+        if ((fcntl(own, F_GETFL) & O_ACCMODE) == O_RDONLY)
+            fail(EBADF);
+        openAsItIs(fcntl(own, F_DUPFD_CLOEXEC, 0), Mode::Direct, false);
+        return;
+    }
     const bool nonBlocking = type != S_IFREG && !m_options.waitForReader;
     const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (nonBlocking ? O_NONBLOCK : 0);
     const int fd = m_found.throughProc

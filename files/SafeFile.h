@@ -43,7 +43,9 @@ struct WriteOptions
 /// When no new file can be made in the folder, an existing writable file is
 /// written where it is: not in one step, so a crash in the middle leaves a
 /// mix of old and new bytes. A FIFO or a character device (/dev/null, a
-/// terminal) named by the user is written as it is, never replaced.
+/// terminal) named by the user is written as it is, never replaced; a name
+/// of one of the process's own descriptors (/dev/stdout, /dev/fd/3) writes
+/// to that descriptor as it was opened (appending, say).
 class SafeFile
 {
 public:

@@ -223,10 +223,13 @@ TEST(CliTest, NamesOfWhatIsNotAFileToReplaceAreWrittenAsTheyAreOrRefusedWithThei
         std::string err; ///< empty: done, standard output in "out" and a reader's bytes in "got"
         bool toStandardOutput = false;
         bool read = false;
+        std::string before = {}; ///< what "got" holds before the picture
     };
     const Case cases[] = {
         {"/dev/null", false, make + "-o /dev/null x", ""},
         {"/dev/stdout", false, make + "-o /dev/stdout x", "", true},
+        {"/dev/stdout appending to a file", false,
+         "echo before > got; " + make + "-o /dev/stdout x >> got", "", false, true, "before\n"},
         {"/dev/full", false, make + "-o /dev/full x",
          "Cannot create file /dev/full: No space left on device"},
         {"a FIFO, waiting for its reader", false, "mkfifo f; " + make + "-o f x & cat f > got; wait",
@@ -249,7 +252,7 @@ TEST(CliTest, NamesOfWhatIsNotAFileToReplaceAreWrittenAsTheyAreOrRefusedWithThei
         EXPECT_EQ(outcome.err, c.err.empty() ? "" : "orvane-qr-make: " + c.err + "\n");
         EXPECT_EQ(outcome.out, c.toStandardOutput ? picture : "");
         if (c.read)
-            EXPECT_EQ(readText(here.file("got")), picture);
+            EXPECT_EQ(readText(here.file("got")), c.before + picture);
         EXPECT_TRUE(leftovers(here).empty());
     }
 }

@@ -120,10 +120,20 @@ TEST(SafeFileSpecialTest, WhatIsNotARegularFileIsWrittenAsItIsOrRefusedWithItsRe
              return "/proc/self/fd/" + std::to_string(ends[1]); // left open: the test's own
          },
          "", {}},
-        {"a regular file through /proc, written where it is", false, Naming::Chosen, false,
+        {"a descriptor of this process, as it was opened (appending)", false, Naming::Chosen,
+         false,
+         [](const fs::path &d, auto &) {
+             writeFileBytes((d / "n").string(), {'o', 'l', 'd'});
+             const int fd = open((d / "n").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+             return "/dev/fd/" + std::to_string(fd); // left open: the test's own
+         },
+         "", [](const fs::path &d) { EXPECT_EQ(text(d / "n"), "oldnew"); }},
+        {"a regular file through another folder of /proc, written where it is", false,
+         Naming::Chosen, false,
          [](const fs::path &d, auto &) {
              writeFileBytes((d / "n").string(), std::vector<unsigned char>(100, 'o'));
-             return "/proc/self/fd/" + std::to_string(open((d / "n").c_str(), O_RDWR | O_CLOEXEC));
+             const int fd = open((d / "n").c_str(), O_RDWR | O_CLOEXEC);
+             return "/proc/thread-self/fd/" + std::to_string(fd);
          },
          "",
          [](const fs::path &d) {
