@@ -343,3 +343,21 @@ TEST(CliTest, ATemporaryFileThatAKillLeftIsRemovedByTheNextWrite)
     EXPECT_EQ(terminated.exitCode, 128 + SIGTERM) << terminated.err;
     EXPECT_TRUE(leftovers(dir).empty());
 }
+
+TEST(CliTest, AFileWhoseAccessListCannotBeCarriedOverIsNotReplaced)
+{
+    if (std::system("command -v strace > /dev/null && command -v setfacl > /dev/null") != 0)
+        GTEST_SKIP() << "needs strace and setfacl";
+    TempDir dir;
+    TestSupport::writeFileBytes(dir.file("a.png"), {'o', 'l', 'd'});
+    ASSERT_EQ(runScript(dir, "setfacl -m u:nobody:rw a.png").exitCode, 0);
+    // The system refuses to set the attribute on the new file.
+    const Outcome outcome = runScript(dir, "strace -f -o /dev/null -e trace=fsetxattr "
+                                           "-e inject=fsetxattr:error=EPERM $MAKER -o a.png x");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "orvane-qr-make: Cannot create file a.png: its access control list or "
+                           "extended attributes cannot be kept (Operation not permitted)\n");
+    EXPECT_EQ(readText(dir.file("a.png")), "old");
+    EXPECT_NE(runScript(dir, "getfacl -c a.png").out.find("user:nobody:rw-"), std::string::npos);
+    EXPECT_TRUE(leftovers(dir).empty());
+}
