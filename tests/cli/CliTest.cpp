@@ -187,6 +187,10 @@ TEST(CliTest, KilledWhileWritingLeavesTheOldFileAndNothingElse)
 
 namespace {
 
+// The leak checker of a sanitizer build cannot work under ptrace.
+constexpr char UnderStrace[] =
+    "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 strace -f -o /dev/null ";
+
 std::vector<std::string> leftovers(const TempDir &dir)
 {
     std::vector<std::string> names;
@@ -306,7 +310,7 @@ TEST(CliTest, ATemporaryFileThatAKillLeftIsRemovedByTheNextWrite)
     // The worst moment: on the way into the rename that puts the finished
     // picture, which has a temporary name of its own, in place of the old.
     const auto atRename = [](const char *signal, const std::string &arguments) {
-        return std::string("strace -f -o /dev/null -e trace=rename,renameat,renameat2 ")
+        return std::string(UnderStrace) + "-e trace=rename,renameat,renameat2 "
                + "-e inject=rename,renameat,renameat2:signal=" + signal + " $MAKER " + arguments;
     };
     const auto pictures = [](const TempDir &dir) {
@@ -352,7 +356,7 @@ TEST(CliTest, AFileWhoseAccessListCannotBeCarriedOverIsNotReplaced)
     TestSupport::writeFileBytes(dir.file("a.png"), {'o', 'l', 'd'});
     ASSERT_EQ(runScript(dir, "setfacl -m u:nobody:rw a.png").exitCode, 0);
     // The system refuses to set the attribute on the new file.
-    const Outcome outcome = runScript(dir, "strace -f -o /dev/null -e trace=fsetxattr "
+    const Outcome outcome = runScript(dir, std::string(UnderStrace) + "-e trace=fsetxattr "
                                            "-e inject=fsetxattr:error=EPERM $MAKER -o a.png x");
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err, "orvane-qr-make: Cannot create file a.png: its access control list or "
