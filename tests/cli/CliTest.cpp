@@ -255,8 +255,9 @@ TEST(CliTest, NamesOfWhatIsNotAFileToReplaceAreWrittenAsTheyAreOrRefusedWithThei
         EXPECT_EQ(outcome.exitCode, c.err.empty() ? 0 : 1);
         EXPECT_EQ(outcome.err, c.err.empty() ? "" : "orvane-qr-make: " + c.err + "\n");
         EXPECT_EQ(outcome.out, c.toStandardOutput ? picture : "");
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(readText(here.file("got")), c.before + picture);
+        }
         EXPECT_TRUE(leftovers(here).empty());
     }
 }
@@ -294,9 +295,12 @@ TEST(CliTest, AFileThatCannotBeWrittenSaysWhy)
     EXPECT_EQ(readText(dir.file("victim")), "old");
     // A chain of links longer than the kernel follows.
     chmod(dir.path().c_str(), 0755);
+    const auto link = [](int i) {
+        std::string name = "l";
+        return name.append(std::to_string(i)).append(".png");
+    };
     for (int i = 1; i <= 41; ++i)
-        fs::create_symlink(i == 41 ? "end.png" : "l" + std::to_string(i + 1) + ".png",
-                           dir.file("l" + std::to_string(i) + ".png"));
+        fs::create_symlink(i == 41 ? "end.png" : link(i + 1), dir.file(link(i)));
     const Outcome chain = run(dir, {"-o", "l1.png", "x"});
     EXPECT_EQ(chain.err, "orvane-qr-make: Cannot create file l1.png: Too many levels of symbolic "
                          "links\n");

@@ -348,8 +348,9 @@ TEST(SafeFileLinksTest, InASharedFolderAFileOrFifoPlantedByAnotherUserIsNotWritt
             refusal = error.reason();
         }
         EXPECT_EQ(refusal, c.refusal);
-        if (!c.fifo)
+        if (!c.fifo) {
             EXPECT_EQ(text(name), c.refusal.empty() ? "new" : "old");
+        }
     }
 }
 

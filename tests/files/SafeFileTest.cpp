@@ -302,9 +302,10 @@ TEST(SafeFileTest, NewFilesGetWhatAPlainOpenGivesInEveryThread)
                                                 << (defaultAcl ? ", default ACL" : "")
                                                 << (unnamed ? ", unnamed" : ", named"));
                 TestSupport::TempDir dir(TestSupport::TempDir::Disk::Memory);
-                if (defaultAcl)
+                if (defaultAcl) {
                     ASSERT_EQ(std::system(("setfacl -d -m u::rw,g::rw,o::r "
                                            + dir.path().string()).c_str()), 0);
+                }
                 const mode_t previous = umask(mask);
                 const int reference = open(dir.file("reference").c_str(), O_CREAT | O_WRONLY, 0666);
                 close(reference);

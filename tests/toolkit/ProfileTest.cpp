@@ -196,9 +196,9 @@ TEST(ProfileTest, ACatalogueThatIsThereButCannotBeReadIsNeverWritten)
     // A chain of links longer than the kernel follows.
     TestSupport::TempDir dir;
     TestSupport::writeFileBytes(dir.file("real.INI"), {old.begin(), old.end()});
+    const auto link = [](int i) { return std::string("l").append(std::to_string(i)); };
     for (int i = 1; i <= 41; ++i)
-        std::filesystem::create_symlink(i == 41 ? "real.INI" : "l" + std::to_string(i + 1),
-                                        dir.file("l" + std::to_string(i)));
+        std::filesystem::create_symlink(i == 41 ? "real.INI" : link(i + 1), dir.file(link(i)));
     EXPECT_EQ(write(dir.file("l1")), "Unable to write to " + dir.file("l1"));
     // A file its owner may write but not read, written by its owner.
     const std::string locked = dir.file("locked.INI");
