@@ -133,6 +133,24 @@ TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
     EXPECT_TRUE(empty(dir));
 }
 
+TEST(CliTest, APictureBeyondTheMemoryBoundSaysThereIsNotEnoughMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#else
+    TempDir dir;
+    // 400 MB of address space: pictures may take half; 21 modules at scale
+    // 1000 take 1.3 GB of pixels, well inside a BMP file's 4 GB.
+    const std::string command = "cd " + quoted(dir.path().string()) + " && ulimit -v 400000 && "
+                                + quoted(ORVANE_QR_MAKE) + " --scale 1000 -o a.bmp x 2> err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(readText(dir.file("err.txt")),
+              "orvane-qr-make: There is not enough memory for the picture.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.bmp")));
+#endif
+}
+
 TEST(CliTest, AHugeInputIsRefusedWithoutBeingRead)
 {
     TempDir dir;
