@@ -81,11 +81,8 @@ TEST(CliTest, FailuresExitOneWithOneLineAndWriteNothing)
         {{"-o", "a.bmp", std::string(1274, 'a')}, "", "The text is too long for a QR Code symbol."},
         {{"-o", "a.bmp", std::string(7090, '1')}, "", "The text is too long for a QR Code symbol."},
         {{"-o", "a.bmp"}, std::string(7090, '1'), "The text is too long for a QR Code symbol."},
-        {{"--scale", "0", "-o", "a.bmp", "x"}, "", "The scale must be 1 or more."},
-        {{"--scale", "-4", "--symbol", "-o", "a.bmp", "x"}, "", "The scale must be 1 or more."},
         {{"--scale", "1802", "-o", "a.bmp", "x"}, "",
          "The picture would be too large at this scale."},
-        {{"--scale", "eight", "-o", "a.bmp", "x"}, "", "'eight' is not a valid integer value"},
         {{"-o", "no/such/folder/a.bmp", "x"}, "", "Cannot create file no/such/folder/a.bmp"},
         {{"-o", "a.bmp"}, std::string("a\0b", 3),
          "The text contains a NUL character, which a QR Code symbol cannot hold."},
@@ -111,7 +108,7 @@ TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
         {"--symbol", "-o", "a.png", "x"}, {"--fg", "FF0000", "-o", "a.jpg", "x"},
         {"--invert", "-o", "a.png", "x"}, {"--batch", "-o", "a.png"},
         {"--batch", "-o", "{n}.png", "text"}, {"--input", "in.txt", "-o", "a.png"},
-        {"--eci=yes", "-o", "a.png", "x"},
+        {"--eci=yes", "-o", "a.png", "x"}, {"--scale", "0", "-o", "a.bmp", "x"},
     };
     for (const std::vector<std::string> &args : wrong) {
         const Outcome outcome = run(dir, args);
@@ -131,6 +128,55 @@ TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, std::string("orvane-qr-make ") + ORVANE_VERSION + "\n");
     EXPECT_TRUE(empty(dir));
+}
+
+TEST(CliTest, OptionsThatWouldDoNothingOrMakeNoSenseAreRefusedByName)
+{
+    TempDir dir;
+    const std::string terminal =
+        " does nothing for utf8: a terminal picture is in the terminal's own colours and "
+        "character cells";
+    const std::string scale = "--scale needs a whole number of 1 or more, not ";
+    const struct { std::vector<std::string> args; std::string message; } cases[] = {
+        {{"--fg", "FF0000", "-o", "a.txt"}, "--fg" + terminal},
+        {{"--bg", "000000", "--format", "utf8", "-o", "-"}, "--bg" + terminal},
+        {{"--size", "30mm", "-o", "a.txt"}, "--size" + terminal},
+        {{"--dpi", "300", "-o", "a.txt"}, "--dpi" + terminal},
+        {{"--fg", "FF0000", "-o", "a.jpg"},
+         "--fg does nothing for jpg: the desktop program's picture is black on white, --scale "
+         "pixels a module"},
+        {{"--scale", "0", "-o", "a.png"}, scale + "'0'"},
+        {{"--scale", "abc", "-o", "a.png"}, scale + "'abc'"},
+        {{"--scale", "1e9", "-o", "a.svg"}, scale + "'1e9'"},
+        {{"--scale", "", "-o", "a.pdf"}, scale + "''"},
+        {{"--scale=-4", "--symbol", "-o", "a.bmp"}, scale + "'-4'"},
+        {{"--scale", "2", "--size", "3cm", "-o", "a.png"},
+         "--scale and --size both give the size: use one of them"},
+        {{"--size", "3cm", "--dpi", "600", "-o", "a.svg"},
+         "--dpi does nothing for svg with --size: a drawn picture has the size asked for at any "
+         "dpi"},
+        {{"--bg", "FFFFFF80", "-o", "a.eps"},
+         "--bg is translucent, and EPS cannot show it: PostScript has no transparency (a wholly "
+         "transparent --bg is left out)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = c.args;
+        args.push_back("x");
+        const Outcome outcome = run(dir, args);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.err, "orvane-qr-make: " + c.message
+                                   + "\nusage: orvane-qr-make [OPTIONS] -o FILE|- [TEXT]\n");
+    }
+    // What stays: hexadecimal scales, a transparent background for EPS, the
+    // dpi with a PNG size.
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--scale", "$A", "-o", "a.png", "x"},
+          {"--bg", "12345600", "-o", "a.eps", "x"},
+          {"--size", "3cm", "--dpi", "600", "-o", "a.png", "x"}}) {
+        const Outcome outcome = run(dir, args);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    }
 }
 
 TEST(CliTest, APictureBeyondTheMemoryBoundSaysThereIsNotEnoughMemory)
