@@ -84,8 +84,7 @@ TEST(CliTest, FailuresExitOneWithOneLineAndWriteNothing)
         {{"--scale", "1802", "-o", "a.bmp", "x"}, "",
          "The picture would be too large at this scale."},
         {{"-o", "no/such/folder/a.bmp", "x"}, "", "Cannot create file no/such/folder/a.bmp"},
-        {{"-o", "a.bmp"}, std::string("a\0b", 3),
-         "The text contains a NUL character, which a QR Code symbol cannot hold."},
+        {{"-o", "a.bmp"}, std::string(2954, '\0'), "The text is too long for a QR Code symbol."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
