@@ -196,6 +196,30 @@ TEST(CliTest, APictureBeyondTheMemoryBoundSaysThereIsNotEnoughMemory)
 #endif
 }
 
+TEST(CliTest, CompletionOffersPictureNamesAndChangesNoShellOption)
+{
+    TempDir dir;
+    for (const char *name : {"a.png", "B.SVG", "c.gif", "with space.pdf"})
+        TestSupport::writeFileBytes(dir.file(name), {});
+    std::filesystem::create_directory(dir.file("sub"));
+    // Every shell option before sourcing, after it and after completing, with
+    // extglob off and on.
+    for (const char *extglob : {"-u", "-s"}) {
+        SCOPED_TRACE(extglob);
+        const std::string script =
+            std::string("shopt ") + extglob + " extglob; before=$(shopt -p; set +o); source "
+            + quoted(ORVANE_QR_MAKE_COMPLETION)
+            + "; sourced=$(shopt -p; set +o); COMP_WORDS=(orvane-qr-make -o ''); COMP_CWORD=2; "
+              "_orvane_qr_make; printf '%s\n' \"${COMPREPLY[@]}\" | sort; "
+              "completed=$(shopt -p; set +o); "
+              "[ \"$before\" = \"$sourced\" ] && [ \"$before\" = \"$completed\" ] && echo same";
+        const std::string command = "cd " + quoted(dir.path().string()) + " && bash -c "
+                                    + quoted(script) + " > out.log 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(readText(dir.file("out.log")), "-\nB.SVG\na.png\nsub\nwith space.pdf\nsame\n");
+    }
+}
+
 TEST(CliTest, AHugeInputIsRefusedWithoutBeingRead)
 {
     TempDir dir;
