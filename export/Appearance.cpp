@@ -78,6 +78,12 @@ double moduleMm(const Appearance &appearance, int modules, int scale)
     return scale * 25.4 / appearance.dpi.value_or(96.0);
 }
 
+std::string colourComponents(const Colour &c)
+{
+    std::string out = decimal(c.r / 255.0, 4);
+    return out.append(" ").append(decimal(c.g / 255.0, 4)).append(" ").append(decimal(c.b / 255.0, 4));
+}
+
 Colour over(const Colour &top, const Colour &under)
 {
     const double a = top.a / 255.0, b = under.a / 255.0;
@@ -94,6 +100,12 @@ Colour over(const Colour &top, const Colour &under)
 double pageSidePt(const Appearance &appearance, int modules, int scale, const char *format)
 {
     const double side = moduleMm(appearance, modules, scale) * modules / 25.4 * 72;
+    if (side < MinPageSidePt * (1 - 1e-12)) {
+        throw Toolkit::UserError(std::string(format)
+                                 + " pages must be at least 3 pt (about 1.06 mm) a side; this one "
+                                   "would be "
+                                 + decimal(side, 4) + " pt.");
+    }
     // 5080 mm is 14400 pt, give or take the last bit of a double.
     if (side > MaxPageSidePt * (1 + 1e-12)) {
         throw Toolkit::UserError(std::string(format)

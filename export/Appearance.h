@@ -39,16 +39,22 @@ std::string decimal(double value, int decimals);
 /// else `scale` device pixels at the given dpi, else at 96 an inch.
 double moduleMm(const Appearance &appearance, int modules, int scale);
 
+/// The colour's red, green and blue from 0 to 1, as PDF and PostScript take
+/// them ("1 0.502 0"); its transparency is not in them.
+std::string colourComponents(const Colour &colour);
+
 /// `top` laid over `under` (source over, in sRGB as viewers compose), with
 /// the transparency of both; rounded.
 Colour over(const Colour &top, const Colour &under);
 
-/// The largest side of a PDF or EPS page: 200 inches, the most that common
-/// PDF readers and PostScript printers take.
+/// The sides a drawn picture (SVG, PDF, EPS) may have: 3 pt (about 1 mm) to
+/// 200 inches, the pages common PDF readers and PostScript printers take.
+inline constexpr double MinPageSidePt = 3;
 inline constexpr double MaxPageSidePt = 14400;
 
 /// The side in points of a PDF or EPS page of the symbol (see moduleMm).
-/// @throws Toolkit::UserError naming `format` when it exceeds MaxPageSidePt
+/// @throws Toolkit::UserError naming `format` when it is below MinPageSidePt
+///         or above MaxPageSidePt
 double pageSidePt(const Appearance &appearance, int modules, int scale, const char *format);
 
 /// The grey levels (0 black to 255 white) that readers see of the dark and

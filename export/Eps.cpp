@@ -14,8 +14,7 @@ namespace {
 
 std::string rgb(const Colour &c)
 {
-    return decimal(c.r / 255.0, 4) + " " + decimal(c.g / 255.0, 4) + " " + decimal(c.b / 255.0, 4)
-           + " setrgbcolor\n";
+    return colourComponents(c).append(" setrgbcolor\n");
 }
 
 // SOURCE_DATE_EPOCH, for reproducible builds of labels: whole seconds since

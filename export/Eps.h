@@ -19,7 +19,7 @@ namespace Export {
 /// gives the same bytes.
 /// @throws Toolkit::UserError for a translucent colour (PostScript has no
 ///         transparency; a wholly transparent background is left out), or
-///         when the page would exceed MaxPageSidePt
+///         when the page would be below MinPageSidePt or above MaxPageSidePt
 std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,
                                 int scale);
 

@@ -3,53 +3,65 @@
 #include "symbol/SymbolRaster.h"
 #include "toolkit/UserError.h"
 
-#include <memory>
+#include <cstdio>
 #include <string>
 
-#include <cairo-pdf.h>
-#include <cairo.h>
+#include <zlib.h>
 
 namespace Export {
 
 namespace {
 
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-
-void setColour(cairo_t *cr, const Colour &c)
+// `data` packed by deflate, as PDF's FlateDecode takes it.
+std::string deflated(const std::string &data)
 {
-    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+    uLongf size = compressBound(uLong(data.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+                  reinterpret_cast<const Bytef *>(data.data()), uLong(data.size()), 6)
+        != Z_OK)
+        throw Toolkit::UserError("Cannot make the picture: out of memory");
+    out.resize(size);
+    return out;
 }
 
-// The one drawing of the symbol, `unit` points a module.
-void draw(cairo_t *cr, const Symbol::SymbolRaster &raster, const Appearance &appearance,
-          double unit)
+// The page's drawing in module units, rows counted from the top as in the
+// symbol: the transform is the one inexact number, every run is whole.
+std::string drawing(const Symbol::SymbolRaster &raster, const Appearance &appearance,
+                    double side)
 {
     const int m = raster.modules();
+    std::string out = decimal(side / m, 6) + " 0 0 " + decimal(side / m, 6) + " 0 0 cm\n";
+    const auto paint = [&out](const Colour &c, const char *state) {
+        if (!c.opaque())
+            out.append("/").append(state).append(" gs ");
+        out.append(colourComponents(c)).append(" rg\n");
+    };
     if (appearance.background.a > 0) {
-        setColour(cr, appearance.background);
-        cairo_rectangle(cr, 0, 0, m * unit, m * unit);
-        cairo_fill(cr);
+        paint(appearance.background, "Back");
+        out.append("0 0 ").append(std::to_string(m)).append(" ").append(std::to_string(m));
+        out.append(" re f\n");
     }
-    raster.forEachDarkRun([cr, unit](int x, int y, int length) {
-        cairo_rectangle(cr, x * unit, y * unit, length * unit, unit);
+    paint(appearance.foreground, "Fore");
+    raster.forEachDarkRun([&out, m](int x, int y, int length) {
+        out.append(std::to_string(x)).append(" ").append(std::to_string(m - 1 - y)).append(" ");
+        out.append(std::to_string(length)).append(" 1 re\n");
     });
-    setColour(cr, appearance.foreground);
-    cairo_fill(cr);
+    out.append("f\n");
+    return out;
 }
 
-cairo_status_t append(void *closure, const unsigned char *data, unsigned int length)
+// The transparency of the translucent colours, as named graphics states.
+std::string states(const Appearance &appearance)
 {
-    auto *bytes = static_cast<std::vector<std::uint8_t> *>(closure);
-    bytes->insert(bytes->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-void check(cairo_status_t status)
-{
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw Toolkit::UserError(std::string("Cannot make the picture: ")
-                                 + cairo_status_to_string(status));
+    std::string out;
+    for (const auto &[colour, name] : {std::pair{appearance.background, "Back"},
+                                       std::pair{appearance.foreground, "Fore"}}) {
+        if (!colour.opaque())
+            out.append(" /").append(name).append(" << /ca ").append(decimal(colour.a / 255.0, 4))
+                .append(" >>");
+    }
+    return out.empty() ? out : " /ExtGState <<" + out + " >>";
 }
 
 } // namespace
@@ -58,21 +70,31 @@ std::vector<std::uint8_t> pdfOf(const Symbol::SymbolRaster &raster, const Appear
                                 int scale)
 {
     const double side = pageSidePt(appearance, raster.modules(), scale, "PDF");
-    std::vector<std::uint8_t> bytes;
-    Surface surface(cairo_pdf_surface_create_for_stream(append, &bytes, side, side),
-                    &cairo_surface_destroy);
-    check(cairo_surface_status(surface.get()));
-    // The same symbol gives the same bytes: no date of making in the file.
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "orvane-qr-make");
-    {
-        Context cr(cairo_create(surface.get()), &cairo_destroy);
-        draw(cr.get(), raster, appearance, side / raster.modules());
-        check(cairo_status(cr.get()));
+    const std::string box = decimal(side, 4);
+    const std::string content = deflated(drawing(raster, appearance, side));
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box + " " + box
+            + "] /Resources <<" + states(appearance) + " >> /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " /Filter /FlateDecode >>\nstream\n"
+            + content + "\nendstream",
+        // No date of making: the same symbol gives the same bytes.
+        "<< /Creator (orvane-qr-make) /Producer (orvane-qr-make) >>",
+    };
+    std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::string table = "xref\n0 6\n0000000000 65535 f \n";
+    for (std::size_t i = 0; i < std::size(objects); ++i) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", out.size());
+        table += entry;
+        out.append(std::to_string(i + 1)).append(" 0 obj\n").append(objects[i]);
+        out.append("\nendobj\n");
     }
-    cairo_surface_finish(surface.get());
-    check(cairo_surface_status(surface.get()));
-    return bytes;
+    const std::size_t tableAt = out.size();
+    out.append(table).append("trailer\n<< /Size 6 /Root 1 0 R /Info 5 0 R >>\nstartxref\n");
+    out.append(std::to_string(tableAt)).append("\n%%EOF\n");
+    return {out.begin(), out.end()};
 }
 
 } // namespace Export

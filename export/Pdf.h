@@ -13,10 +13,10 @@ namespace Export {
 
 /// The symbol as a one-page PDF file the size of the symbol (see moduleMm, at
 /// `scale` pixels a module when no size is given), its dark modules one filled
-/// path of runs over the background, drawn by cairo. No date of making: the
-/// same symbol gives the same bytes.
-/// @throws Toolkit::UserError "Cannot make the picture: <cairo's message>", or
-///         when the page would exceed MaxPageSidePt
+/// path of runs over the background, drawn in module units under one
+/// transform, translucent colours with their transparency. No date of
+/// making: the same symbol gives the same bytes.
+/// @throws Toolkit::UserError when the page would be below MinPageSidePt or above MaxPageSidePt
 std::vector<std::uint8_t> pdfOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,
                                 int scale);
 

@@ -41,6 +41,12 @@ public:
     Fd &operator=(const Fd &) = delete;
     ~Fd() { reset(); }
     int get() const { return m_fd; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     void reset(int fd = -1)
     {
         if (m_fd >= 0)
@@ -58,10 +64,25 @@ private:
                              + " picture: " + why);
 }
 
+// `fd` moved above the standard three: with one of those closed in this
+// process, a new descriptor may be 0, 1 or 2, and the child's three would
+// then overwrite one another as they are set up.
+int aboveStandard(const Reader &reader, int fd)
+{
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int error = errno;
+    ::close(fd);
+    if (moved < 0)
+        fail(reader, std::strerror(error));
+    return moved;
+}
+
 // A file of its own in memory, never in a folder, read from the start.
 int memoryFile(const Reader &reader, const std::vector<std::uint8_t> &bytes)
 {
-    const int fd = memfd_create("orvane-qr-make", MFD_CLOEXEC);
+    const int fd = aboveStandard(reader, memfd_create("orvane-qr-make", MFD_CLOEXEC));
     if (fd < 0)
         fail(reader, std::strerror(errno));
     for (std::size_t done = 0; done < bytes.size();) {
@@ -203,12 +224,13 @@ GreyImage render(const Reader &reader, const std::vector<std::string> &arguments
                  const std::vector<std::uint8_t> &file, int side)
 {
     const Fd in(memoryFile(reader, file));
-    const Fd err(memfd_create("orvane-qr-make-messages", MFD_CLOEXEC));
+    const Fd err(aboveStandard(reader, memfd_create("orvane-qr-make-messages", MFD_CLOEXEC)));
     int pipeEnds[2];
     if (err.get() < 0 || ::pipe2(pipeEnds, O_CLOEXEC) != 0)
         fail(reader, std::strerror(errno));
     const Fd out(pipeEnds[0]);
     Fd outChild(pipeEnds[1]);
+    outChild.reset(aboveStandard(reader, outChild.release()));
     const pid_t pid = start(reader, arguments, in.get(), outChild.get(), err.get());
     outChild.reset(); // the end of output is when the child's copy closes
     bool overflow = false, late = false;

@@ -32,6 +32,11 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
     const bool physical = appearance.sizeMm || appearance.dpi;
     const double sideMm = moduleMm(appearance, m, scale) * m;
     const double sidePx = physical ? sideMm / 25.4 * 96 : double(m) * scale;
+    if (sideMm < MinPageSidePt / 72 * 25.4 * (1 - 1e-12)) {
+        throw Toolkit::UserError("An SVG picture must be at least 3 pt (about 1.06 mm) a side; "
+                                 "this one would be "
+                                 + decimal(sideMm, 4) + " mm.");
+    }
     if (sidePx > MaxSvgSidePx) {
         throw Toolkit::UserError(
             "An SVG picture can be at most 1000000 px (about 264 m) a side; this one would be "

@@ -380,7 +380,7 @@ TEST(FormatsTest, VectorSizesAreExactAndWrittenWithoutExponents)
         {{"--size", "30mm"}, "width=\"30mm\" height=\"30mm\""},
         {{"--size", "12345mm"}, "width=\"12345mm\" height=\"12345mm\""},
         {{"--size", "1.5in"}, "width=\"38.1mm\""},
-        {{"--size", "0.01mm"}, "width=\"0.01mm\""},
+        {{"--size", "1.1mm"}, "width=\"1.1mm\""},
         {{"--dpi", "7", "--scale", "3"}, "width=\"315.6857mm\""}, // 29 x 3 pixels at 7 dpi
         {{"--scale", "3121"}, "width=\"90509\""},                 // pixels
     };
@@ -394,11 +394,12 @@ TEST(FormatsTest, VectorSizesAreExactAndWrittenWithoutExponents)
         EXPECT_EQ(svg.find("e+"), std::string::npos);
         EXPECT_NE(svg.find("shape-rendering=\"crispEdges\""), std::string::npos);
     }
-    // PDF: the page as pdfinfo reads it.
-    ASSERT_EQ(run(dir, {"--size", "61.5mm", "-o", "s.pdf", "x"}).exitCode, 0);
-    EXPECT_NE(TestSupport::commandOutput("pdfinfo " + TestSupport::quoted(dir.file("s.pdf")))
-                  .find("174.331 x 174.331 pts"),
-              std::string::npos);
+    // PDF: the page as pdfinfo reads it, with nothing to complain of.
+    ASSERT_EQ(run(dir, {"--size", "61.5mm", "--fg", "00000080", "-o", "s.pdf", "x"}).exitCode, 0);
+    const std::string info =
+        TestSupport::commandOutput("pdfinfo " + TestSupport::quoted(dir.file("s.pdf")) + " 2>&1");
+    EXPECT_NE(info.find("Page size:       174.331 x 174.331 pts"), std::string::npos) << info;
+    EXPECT_EQ(info.find("rror"), std::string::npos) << info;
 }
 
 TEST(FormatsTest, EpsBoundingBoxesAreRoundedOutwardAndExactInHighResolution)
@@ -451,7 +452,7 @@ TEST(FormatsTest, DrawnFormatsHaveLimitsOfTheirOwnNotTheRasters)
     TempDir dir;
     const struct { std::vector<std::string> args; int exitCode; std::string err; } cases[] = {
         // 29 modules at scale 3121: far past a raster, a few KB of SVG.
-        {{"--scale", "3121", "-o", "o.svg", "hi"}, 0, ""},
+        {{"--scale", "3121", "-o", "huge.svg", "hi"}, 0, ""},
         {{"--scale", "3121", "-o", "o.png", "hi"}, 1,
          "The picture would be too large at this scale."},
         {{"--size", "5080mm", "-o", "o.pdf", "hi"}, 0, ""},
@@ -462,6 +463,14 @@ TEST(FormatsTest, DrawnFormatsHaveLimitsOfTheirOwnNotTheRasters)
         {{"--scale", "1000", "-o", "o.pdf", "hi"}, 1,
          "PDF pages can be at most 200 inches (14400 pt) a side; this one would be 302.08 inches."},
         {{"--size", "264583mm", "-o", "o.svg", "hi"}, 0, ""},
+        // At the smallest, a version 40 symbol of 185 modules still reads.
+        {{"--size", "3pt", "--verify", "--level", "H", "-o", "o.pdf", std::string(1273, 'a')}, 0, ""},
+        {{"--size", "3pt", "--verify", "-o", "o.eps", std::string(1273, 'a')}, 0, ""},
+        {{"--size", "3pt", "--verify", "-o", "o.svg", std::string(1273, 'a')}, 0, ""},
+        {{"--size", "1mm", "-o", "o.pdf", "hi"}, 1,
+         "PDF pages must be at least 3 pt (about 1.06 mm) a side; this one would be 2.8346 pt."},
+        {{"--size", "1mm", "-o", "o.svg", "hi"}, 1,
+         "An SVG picture must be at least 3 pt (about 1.06 mm) a side; this one would be 1 mm."},
         {{"--size", "26500cm", "-o", "o.svg", "hi"}, 1,
          "An SVG picture can be at most 1000000 px (about 264 m) a side; this one would be 265 m."},
         {{"--scale", "40000", "-o", "o.svg", "hi"}, 1,
@@ -476,7 +485,7 @@ TEST(FormatsTest, DrawnFormatsHaveLimitsOfTheirOwnNotTheRasters)
             EXPECT_EQ(outcome.err, "orvane-qr-make: " + c.err + "\n");
         }
     }
-    EXPECT_LT(std::filesystem::file_size(dir.file("o.svg")), 10000u);
+    EXPECT_LT(std::filesystem::file_size(dir.file("huge.svg")), 10000u);
 }
 
 TEST(FormatsTest, VerifyingPdfAndEpsWithoutTheirProgramsSaysWhatToInstall)
