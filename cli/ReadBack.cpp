@@ -12,6 +12,7 @@
 #include "toolkit/UserError.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace Cli {
 
@@ -35,8 +36,10 @@ std::string shown(std::string_view text)
     return out + (text.size() > 200 ? "..." : "");
 }
 
-// A 24-bit BMP of ours, either row order, as grey.
-std::optional<Export::GreyImage> greyOfBmp(const std::vector<std::uint8_t> &b)
+// A 24-bit BMP of ours, either row order, taken as `side` pixels square;
+// `width` and `height` get its own.
+std::optional<Export::GreyImage> sampledBmp(const std::vector<std::uint8_t> &b, int side,
+                                            int &width, int &height)
 {
     const auto get32 = [&b](std::size_t at) {
         return std::int32_t(std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8
@@ -45,46 +48,48 @@ std::optional<Export::GreyImage> greyOfBmp(const std::vector<std::uint8_t> &b)
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24)
         return std::nullopt;
     const std::int64_t offset = get32(10);
-    const int width = get32(18);
-    const int stored = get32(22);
-    const int height = stored < 0 ? -stored : stored;
+    const std::int64_t stored = get32(22);
+    width = get32(18);
+    height = int(stored < 0 ? -stored : stored);
     const std::size_t stride = (std::size_t(width) * 3 + 3) / 4 * 4;
-    if (width < 1 || height < 1 || offset < 54
+    if (width < 1 || height < 1 || height == INT32_MIN || offset < 54
         || b.size() < std::size_t(offset) + stride * std::size_t(height))
         return std::nullopt;
-    Export::GreyImage grey{width, height, std::vector<std::uint8_t>(std::size_t(width) * height)};
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t *row =
-            &b[std::size_t(offset) + stride * std::size_t(stored < 0 ? y : height - 1 - y)];
-        for (int x = 0; x < width; ++x)
-            grey.pixels[std::size_t(y) * width + x] =
-                Export::greyOver(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-    }
-    return grey;
+    return Export::sampled(width, height, side, [&](int x, int y) {
+        const std::size_t row = std::size_t(stored < 0 ? y : height - 1 - y);
+        const std::uint8_t *p = &b[std::size_t(offset) + stride * row + 3 * std::size_t(x)];
+        return Export::greyOver(p[2], p[1], p[0]);
+    });
 }
 
-Export::GreyImage greyOfJpeg(const std::vector<std::uint8_t> &bytes)
+Export::GreyImage sampledJpeg(const std::vector<std::uint8_t> &bytes, int side, int &width,
+                              int &height)
 {
     const Symbol::RgbImage image = Symbol::decodeJpeg(bytes.data(), bytes.size());
-    Export::GreyImage grey{image.width, image.height,
-                           std::vector<std::uint8_t>(std::size_t(image.width) * image.height)};
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t *p = image.row(y) + 3 * x;
-            grey.pixels[std::size_t(y) * image.width + x] = Export::greyOver(p[0], p[1], p[2]);
-        }
-    return grey;
+    width = image.width;
+    height = image.height;
+    return Export::sampled(width, height, side, [&image](int x, int y) {
+        const std::uint8_t *p = image.row(y) + 3 * x;
+        return Export::greyOver(p[0], p[1], p[2]);
+    });
 }
 
-// The picture as its format's reader shows it, `side` pixels square.
-Export::GreyImage rendered(const Options &options, const std::vector<std::uint8_t> &picture,
-                           int side)
+bool rasterFormat(Format format)
+{
+    return format == Format::Png || format == Format::Bmp || format == Format::Jpeg;
+}
+
+// The picture as its format's reader shows it, `side` pixels square; a
+// raster picture must have the raster's pixels.
+Export::GreyImage rendered(const Options &options, const Symbol::SymbolRaster &raster,
+                           const std::vector<std::uint8_t> &picture, int side)
 {
     std::optional<Export::GreyImage> image;
+    int width = 0, height = 0;
     const char *reader = "";
     switch (options.format) {
     case Format::Png:
-        image = Export::readPng(picture, side);
+        image = Export::readPng(picture, side, &width, &height);
         reader = "libpng";
         break;
     case Format::Svg:
@@ -101,12 +106,11 @@ Export::GreyImage rendered(const Options &options, const std::vector<std::uint8_
         reader = "the terminal text reader";
         break;
     case Format::Bmp:
-        if ((image = greyOfBmp(picture)))
-            image = Export::resampled(*image, side);
+        image = sampledBmp(picture, side, width, height);
         reader = "the BMP reader";
         break;
     case Format::Jpeg:
-        image = Export::resampled(greyOfJpeg(picture), side);
+        image = sampledJpeg(picture, side, width, height);
         reader = "the JPEG reader";
         break;
     }
@@ -115,12 +119,11 @@ Export::GreyImage rendered(const Options &options, const std::vector<std::uint8_
     if (image->width != side || image->height != side)
         fail("the picture is " + std::to_string(image->width / PixelsPerModule)
              + " modules wide, not " + std::to_string(side / PixelsPerModule));
+    if (rasterFormat(options.format) && (width != raster.side() || height != raster.side()))
+        fail("the picture is " + std::to_string(width) + " x " + std::to_string(height)
+             + " pixels, not " + std::to_string(raster.side()) + " x "
+             + std::to_string(raster.side()));
     return std::move(*image);
-}
-
-bool rasterFormat(Format format)
-{
-    return format == Format::Png || format == Format::Bmp || format == Format::Jpeg;
 }
 
 Export::SeenGreys greysOf(const Options &options)
@@ -193,7 +196,7 @@ void verifyPicture(const Options &options, const Symbol::SymbolRaster &raster,
     if (rasterFormat(options.format) && raster.scale() < 2)
         fail("1 pixel a module is too small for readers such as zbarimg: use --scale 2 or more");
     const int side = raster.modules() * PixelsPerModule;
-    const Export::GreyImage image = rendered(options, picture, side);
+    const Export::GreyImage image = rendered(options, raster, picture, side);
     const Export::SeenGreys greys = greysOf(options);
     const double contrast = greys.light - greys.dark;
     if (contrast >= MinContrast)

@@ -81,7 +81,8 @@ double moduleMm(const Appearance &appearance, int modules, int scale)
 std::string colourComponents(const Colour &c)
 {
     std::string out = decimal(c.r / 255.0, 4);
-    return out.append(" ").append(decimal(c.g / 255.0, 4)).append(" ").append(decimal(c.b / 255.0, 4));
+    out.append(" ").append(decimal(c.g / 255.0, 4));
+    return out.append(" ").append(decimal(c.b / 255.0, 4));
 }
 
 Colour over(const Colour &top, const Colour &under)

@@ -55,7 +55,8 @@ std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appear
     out.append("%%LanguageLevel: 2\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n"
                "save\n2 dict begin\n"
                // x y width R: one run of dark modules, one module high.
-               "/R { 3 1 roll moveto dup 0 rlineto 0 1 rlineto neg 0 rlineto closepath } bind def\n");
+               "/R { 3 1 roll moveto dup 0 rlineto 0 1 rlineto neg 0 rlineto closepath }"
+               " bind def\n");
     // Module units from here on, rows counted from the top as in the symbol.
     out += decimal(side / m, 6) + " dup scale\n";
     if (bg.a != 0)

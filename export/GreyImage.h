@@ -21,9 +21,26 @@ struct GreyImage
 /// (0.299 R + 0.587 G + 0.114 B), rounded.
 std::uint8_t greyOver(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t alpha = 255);
 
-/// `image` (any size) as `side` x `side` pixels, each taking the pixel under
-/// its centre: a square picture of N modules at any scale becomes the same
-/// modules at side / N pixels each.
-GreyImage resampled(const GreyImage &image, int side);
+/// The row or column of `length` under the centre of row or column `i` of
+/// `side`.
+inline int under(int i, std::int64_t length, int side)
+{
+    return int((2 * std::int64_t(i) + 1) * length / (2 * std::int64_t(side)));
+}
+
+/// A picture of `width` x `height` pixels, grey `greyAt(x, y)`, as `side` x
+/// `side` pixels, each taking the pixel under its centre: a square picture of
+/// N modules at any scale becomes the same modules at side / N pixels each.
+template <class GreyAt>
+GreyImage sampled(int width, int height, int side, GreyAt greyAt)
+{
+    GreyImage out{side, side, std::vector<std::uint8_t>(std::size_t(side) * side)};
+    for (int y = 0; y < side; ++y) {
+        const int sy = under(y, height, side);
+        for (int x = 0; x < side; ++x)
+            out.pixels[std::size_t(y) * side + x] = greyAt(under(x, width, side), sy);
+    }
+    return out;
+}
 
 } // namespace Export

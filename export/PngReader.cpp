@@ -1,6 +1,8 @@
 #include "export/PngReader.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 
 #include <png.h>
@@ -31,15 +33,10 @@ void onError(png_structp png, png_const_charp)
 
 void onWarning(png_structp, png_const_charp) {}
 
-// The row of the file under the centre of output row (or column) `i` of `side`.
-png_uint_32 under(int i, png_uint_32 length, int side)
-{
-    return png_uint_32((2 * std::uint64_t(i) + 1) * length / (2 * std::uint64_t(side)));
-}
-
 // Every call into libpng returns here through its jump, to a frame that
 // holds only references and plain values.
-bool read(png_structp png, png_infop info, Source &source, GreyImage &out, std::vector<png_byte> &row)
+bool read(png_structp png, png_infop info, Source &source, GreyImage &out,
+          std::vector<png_byte> &row, png_uint_32 &width, png_uint_32 &height)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -54,15 +51,15 @@ bool read(png_structp png, png_infop info, Source &source, GreyImage &out, std::
     png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_read_update_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
     if (png_get_rowbytes(png, info) != std::size_t(width) * 4)
         return false;
     row.resize(std::size_t(width) * 4);
     int next = 0; // the next output row to fill
     for (png_uint_32 y = 0; y < height && next < out.height; ++y) {
         png_read_row(png, row.data(), nullptr);
-        for (; next < out.height && under(next, height, out.height) == y; ++next) {
+        for (; next < out.height && png_uint_32(under(next, height, out.height)) == y; ++next) {
             std::uint8_t *target = &out.pixels[std::size_t(next) * out.width];
             for (int x = 0; x < out.width; ++x) {
                 const png_byte *p = &row[std::size_t(under(x, width, out.width)) * 4];
@@ -75,7 +72,8 @@ bool read(png_structp png, png_infop info, Source &source, GreyImage &out, std::
 
 } // namespace
 
-std::optional<GreyImage> readPng(const std::vector<std::uint8_t> &bytes, int side)
+std::optional<GreyImage> readPng(const std::vector<std::uint8_t> &bytes, int side, int *width,
+                                 int *height)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -86,10 +84,15 @@ std::optional<GreyImage> readPng(const std::vector<std::uint8_t> &bytes, int sid
     Source source{bytes};
     GreyImage out{side, side, std::vector<std::uint8_t>(std::size_t(side) * side)};
     std::vector<png_byte> row;
-    const bool done = read(png, info, source, out, row);
+    png_uint_32 fileWidth = 0, fileHeight = 0;
+    const bool done = read(png, info, source, out, row, fileWidth, fileHeight);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!done)
         return std::nullopt;
+    if (width)
+        *width = int(std::min<png_uint_32>(fileWidth, INT32_MAX));
+    if (height)
+        *height = int(std::min<png_uint_32>(fileHeight, INT32_MAX));
     return out;
 }
 

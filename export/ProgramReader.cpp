@@ -2,6 +2,7 @@
 
 #include "toolkit/UserError.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -132,7 +133,8 @@ pid_t start(const Reader &reader, const std::vector<std::string> &arguments, int
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const int error = posix_spawnp(&pid, reader.program, &actions, &attributes, argv.data(), environ);
+    const int error =
+        posix_spawnp(&pid, reader.program, &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error == ENOENT) {
@@ -194,9 +196,10 @@ std::optional<GreyImage> pgmOf(const std::string &pgm, int side)
 {
     std::size_t at = 2;
     const auto number = [&]() -> long {
-        while (at < pgm.size() && (std::isspace(static_cast<unsigned char>(pgm[at])) || pgm[at] == '#')) {
+        while (at < pgm.size()
+               && (std::isspace(static_cast<unsigned char>(pgm[at])) || pgm[at] == '#')) {
             if (pgm[at] == '#')
-                at = pgm.find('\n', at) == std::string::npos ? pgm.size() : pgm.find('\n', at);
+                at = std::min(pgm.find('\n', at), pgm.size());
             else
                 ++at;
         }
@@ -216,7 +219,8 @@ std::optional<GreyImage> pgmOf(const std::string &pgm, int side)
     if (pgm.size() - at < pixels)
         return std::nullopt;
     GreyImage image{side, side, {}};
-    image.pixels.assign(pgm.begin() + std::ptrdiff_t(at), pgm.begin() + std::ptrdiff_t(at + pixels));
+    const auto first = pgm.begin() + std::ptrdiff_t(at);
+    image.pixels.assign(first, first + std::ptrdiff_t(pixels));
     return image;
 }
 

@@ -57,8 +57,9 @@ std::optional<GreyImage> greyOfText(const std::string &text, bool invert, int pi
     }
     const int m = ink.empty() ? 0 : int(ink[0].size());
     // The half row past an odd symbol is blank.
-    if (m == 0 || ink.size() != std::size_t(m + 1) / 2 * 2
-        || (m % 2 == 1 && std::find(ink.back().begin(), ink.back().end(), true) != ink.back().end()))
+    const bool blankHalfRow = m % 2 == 0 || std::find(ink.back().begin(), ink.back().end(), true)
+                                                == ink.back().end();
+    if (m == 0 || ink.size() != std::size_t(m + 1) / 2 * 2 || !blankHalfRow)
         return std::nullopt;
     const int side = m * pixels;
     GreyImage grey{side, side, std::vector<std::uint8_t>(std::size_t(side) * side, 255)};

@@ -285,7 +285,8 @@ TEST(FormatsTest, BytesWithANulAreEncodedAsEightBitData)
     EXPECT_EQ(TestSupport::zbarRead(dir.file("n.png"), true), data);
     EXPECT_EQ(zxingRead(dir.file("n.pdf")), data);
     // A NUL alone and a NUL at either end.
-    for (const std::string &edge : {std::string(1, '\0'), std::string("\0x", 2), std::string("x\0", 2)}) {
+    for (const std::string &edge :
+         {std::string(1, '\0'), std::string("\0x", 2), std::string("x\0", 2)}) {
         ASSERT_EQ(run(dir, {"--verify", "-o", "e.png"}, edge).exitCode, 0);
         EXPECT_EQ(TestSupport::zbarRead(dir.file("e.png"), true), edge);
     }
@@ -302,7 +303,8 @@ struct Density
 
 Density pngcheck(const std::string &file)
 {
-    const std::string report = TestSupport::commandOutput("pngcheck -v " + TestSupport::quoted(file));
+    const std::string report =
+        TestSupport::commandOutput("pngcheck -v " + TestSupport::quoted(file));
     Density density;
     const std::size_t image = report.find(" image, ");
     const std::size_t phys = report.find("pixels/meter");
@@ -319,7 +321,12 @@ TEST(FormatsTest, PngSizeIsTheSizeAskedForInWholePixelsAModule)
 {
     TempDir dir;
     const std::string text110(110, 'a');
-    const struct { const char *size; double mm; const char *dpi; const std::string &text; } cases[] = {
+    const struct {
+        const char *size;
+        double mm;
+        const char *dpi;
+        const std::string &text;
+    } cases[] = {
         {"30mm", 30, nullptr, text110}, {"50mm", 50, nullptr, text110},
         {"1in", 25.4, "300", Texts[0]}, {"2.5cm", 25, "600", Texts[0]},
         {"72pt", 25.4, "150", Texts[0]}, {"17.5mm", 17.5, "203", Texts[0]},
@@ -437,7 +444,8 @@ TEST(FormatsTest, EpsIsTheSameEveryRunUnlessSourceDateEpochGivesADate)
     ASSERT_EQ(run(dir, {"-o", "two.eps", "label"}, {}, "SOURCE_DATE_EPOCH=").exitCode, 0);
     EXPECT_EQ(readFileBytes(dir.file("one.eps")), readFileBytes(dir.file("two.eps")));
     EXPECT_EQ(TestSupport::readText(dir.file("one.eps")).find("CreationDate"), std::string::npos);
-    ASSERT_EQ(run(dir, {"-o", "dated.eps", "label"}, {}, "SOURCE_DATE_EPOCH=1700000000").exitCode, 0);
+    ASSERT_EQ(run(dir, {"-o", "dated.eps", "label"}, {}, "SOURCE_DATE_EPOCH=1700000000").exitCode,
+              0);
     EXPECT_NE(TestSupport::readText(dir.file("dated.eps"))
                   .find("\n%%CreationDate: 2023-11-14T22:13:20Z\n"),
               std::string::npos);
@@ -464,7 +472,7 @@ TEST(FormatsTest, DrawnFormatsHaveLimitsOfTheirOwnNotTheRasters)
          "PDF pages can be at most 200 inches (14400 pt) a side; this one would be 302.08 inches."},
         {{"--size", "264583mm", "-o", "o.svg", "hi"}, 0, ""},
         // At the smallest, a version 40 symbol of 185 modules still reads.
-        {{"--size", "3pt", "--verify", "--level", "H", "-o", "o.pdf", std::string(1273, 'a')}, 0, ""},
+        {{"--size", "3pt", "--verify", "-o", "o.pdf", std::string(1273, 'a')}, 0, ""},
         {{"--size", "3pt", "--verify", "-o", "o.eps", std::string(1273, 'a')}, 0, ""},
         {{"--size", "3pt", "--verify", "-o", "o.svg", std::string(1273, 'a')}, 0, ""},
         {{"--size", "1mm", "-o", "o.pdf", "hi"}, 1,

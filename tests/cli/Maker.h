@@ -36,8 +36,8 @@ inline std::string readText(const std::string &fileName)
 
 // Runs the maker in `dir` with `args` and `input` on standard input, with
 // `environment` (NAME=VALUE words for env(1)) added to its environment.
-inline Outcome run(const TempDir &dir, const std::vector<std::string> &args, const std::string &input = {},
-                   const std::string &environment = {})
+inline Outcome run(const TempDir &dir, const std::vector<std::string> &args,
+                   const std::string &input = {}, const std::string &environment = {})
 {
     TestSupport::writeFileBytes(dir.file(".in"), {input.begin(), input.end()});
     std::string command = "cd ";

@@ -37,9 +37,9 @@ inline std::string commandOutput(const std::string &command, int *status = nullp
 inline std::optional<std::string> zbarRead(const std::string &file, bool bytes = false)
 {
     int status = 0;
-    std::string out = commandOutput(std::string("zbarimg --nodbus -q --raw ")
-                                        + (bytes ? "-Sbinary " : "") + quoted(file) + " 2>/dev/null",
-                                    &status);
+    const std::string options = bytes ? "-q --raw -Sbinary " : "-q --raw ";
+    std::string out =
+        commandOutput("zbarimg --nodbus " + options + quoted(file) + " 2>/dev/null", &status);
     if (status != 0 || out.empty())
         return std::nullopt;
     if (!bytes)

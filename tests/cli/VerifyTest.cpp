@@ -74,6 +74,18 @@ TEST(VerifyTest, APictureOfAnotherSizeOrNotAPictureFails)
         Cli::pictureBytes(bigger, Cli::rasterFor(bigger, text));
     EXPECT_EQ(failure(options, raster, wider, text),
               "verification failed: the picture is 31 modules wide, not 29");
+    // A raster picture at another scale has the modules, not the pixels.
+    for (const char *name : {"a.png", "a.bmp", "a.jpg"}) {
+        const Cli::Options four = Cli::parseArguments({"--scale", "4", "-o", name, text});
+        const Cli::Options five = Cli::parseArguments({"--scale", "5", "-o", name, text});
+        const Symbol::SymbolRaster raster = Cli::rasterFor(four, text);
+        const int side = raster.side();
+        EXPECT_EQ(failure(four, raster, Cli::pictureBytes(five, Cli::rasterFor(five, text)), text),
+                  "verification failed: the picture is " + std::to_string(side / 4 * 5) + " x "
+                      + std::to_string(side / 4 * 5) + " pixels, not " + std::to_string(side)
+                      + " x " + std::to_string(side))
+            << name;
+    }
     for (const char *name : {"a.png", "a.svg", "a.txt", "a.bmp"}) {
         const Cli::Options other = Cli::parseArguments({"--verify", "-o", name, text});
         EXPECT_NE(failure(other, Cli::rasterFor(other, text), {'n', 'o'}, text)

@@ -80,7 +80,8 @@ TEST(AppearanceTest, GreyOverWhiteAndResamplingKeepModules)
         GreyImage image{3 * scale, 1, std::vector<std::uint8_t>(std::size_t(3 * scale))};
         for (int x = 0; x < 3 * scale; ++x)
             image.pixels[std::size_t(x)] = std::uint8_t(x / scale * 100);
-        const GreyImage out = resampled(image, 12);
+        const auto at = [&image](int x, int y) { return image.at(x, y); };
+        const GreyImage out = sampled(image.width, image.height, 12, at);
         ASSERT_EQ(out.width, 12);
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 12; ++x)

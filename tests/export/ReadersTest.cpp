@@ -78,13 +78,14 @@ TEST(ReadersTest, TerminalTextReadsBackOnlyAsTheSquareTextOfWrites)
     }
     const Symbol::SymbolRaster odd("x", 1, {Symbol::Level::L, false, 0}); // 21 modules
     const std::string good = textOf(odd, false);
-    const std::string inkedHalfRow = good.substr(0, good.rfind('\n', good.size() - 2) + 1)
-                                     + std::string(good.substr(good.rfind('\n', good.size() - 2) + 1))
-                                           .replace(0, 3, "\u2588");
-    for (const std::string &bad : {std::string(), std::string("\n"), good.substr(0, good.size() - 1),
-                                   good + "\n", good + good.substr(0, good.find('\n') + 1),
-                                   "x" + good, inkedHalfRow, std::string("\u2580\u2580\u2580\n")}) {
-        EXPECT_FALSE(greyOfText(bad, false, 4)) << bad;
+    // The last line's first cell, a finder pattern's upper half, inked below.
+    std::string inkedHalfRow = good;
+    inkedHalfRow.replace(good.rfind('\n', good.size() - 2) + 1, 3, "\u2588");
+    const std::string bad[] = {"", "\n", good.substr(0, good.size() - 1), good + "\n",
+                               good + good.substr(0, good.find('\n') + 1), "x" + good,
+                               inkedHalfRow, "\u2580\u2580\u2580\n"};
+    for (const std::string &text : bad) {
+        EXPECT_FALSE(greyOfText(text, false, 4)) << text;
     }
 }
 
@@ -131,11 +132,13 @@ TEST(ReadersTest, ProgramsAreFedTheFileAndTheirFailuresAreSaid)
     const auto eps = [&file] { readEps(file, 2); };
     EXPECT_EQ(failure(pdf),
               "--verify of PDF needs pdftoppm, which is not installed: install poppler-utils.");
-    EXPECT_EQ(failure(eps), "--verify of EPS needs gs, which is not installed: install ghostscript.");
+    EXPECT_EQ(failure(eps),
+              "--verify of EPS needs gs, which is not installed: install ghostscript.");
 
     const struct { const char *script; std::string failure; } cases[] = {
         // The file arrives whole on standard input; a header with comments.
-        {"[ \"$(/usr/bin/od -An -c)\" = \"$(printf '%%PDF\\0\\n' | /usr/bin/od -An -c)\" ] || exit 9\n"
+        {"[ \"$(/usr/bin/od -An -c)\" = \"$(printf '%%PDF\\0\\n' | /usr/bin/od -An -c)\" ] ||"
+         " exit 9\n"
          "printf 'P5\\n# made here\\n2 2\\n# and here\\n255\\n\\001\\002\\003\\004'",
          ""},
         {"echo 'Syntax Error: bad things' >&2; echo more >&2; exit 3",

@@ -18,10 +18,9 @@ TEST(SymbolRasterTest, DataWithANulIsEncodedWholeAsEightBitData)
         SCOPED_TRACE(data.size());
         const SymbolRaster raster(std::string_view(data), 1);
         ASSERT_EQ(raster.status(), SymbolStatus::Ok);
+        const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
         const std::unique_ptr<QRcode, decltype(&QRcode_free)> expected(
-            QRcode_encodeData(int(data.size()), reinterpret_cast<const unsigned char *>(data.data()),
-                              0, QR_ECLEVEL_H),
-            &QRcode_free);
+            QRcode_encodeData(int(data.size()), bytes, 0, QR_ECLEVEL_H), &QRcode_free);
         ASSERT_TRUE(expected);
         ASSERT_EQ(raster.modules(), expected->width);
         for (int y = 0; y < expected->width; ++y)
