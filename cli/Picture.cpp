@@ -81,9 +81,16 @@ Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data)
     case Format::Png:
         if (options.appearance.sizeMm) {
             const Symbol::SymbolRaster probe(data, 1, encodingOf(options));
-            if (probe.status() == Symbol::SymbolStatus::Ok)
-                return {data, Export::pngScale(options.appearance, probe.modules(), scale),
-                        encodingOf(options)};
+            if (probe.status() != Symbol::SymbolStatus::Ok)
+                return probe;
+            Symbol::SymbolRaster sized(
+                data, Export::pngScale(options.appearance, probe.modules(), scale),
+                encodingOf(options));
+            if (sized.status() == Symbol::SymbolStatus::PictureTooLarge)
+                throw Toolkit::UserError("The size is too large for a PNG picture at "
+                                         + Export::decimal(options.appearance.dpi.value_or(300), 2)
+                                         + " dpi: give a smaller size or a lower --dpi.");
+            return sized;
         }
         return {data, scale, encodingOf(options)};
     case Format::Bmp:

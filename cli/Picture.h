@@ -14,7 +14,8 @@ namespace Cli {
 /// format paints (PNG with --size: those that give the size at the dpi; a
 /// drawn format: 1, its size given by the scale). status() tells whether it
 /// could be made.
-/// @throws Toolkit::UserError when --size is too small for a PNG picture
+/// @throws Toolkit::UserError when --size is too small or too large for a PNG
+///         picture
 Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data);
 
 /// The picture file of `raster` in the options' format.

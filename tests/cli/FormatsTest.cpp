@@ -463,6 +463,9 @@ TEST(FormatsTest, DrawnFormatsHaveLimitsOfTheirOwnNotTheRasters)
         {{"--scale", "3121", "-o", "huge.svg", "hi"}, 0, ""},
         {{"--scale", "3121", "-o", "o.png", "hi"}, 1,
          "The picture would be too large at this scale."},
+        {{"--dpi", "100000", "--size", "100in", "-o", "o.png", "hi"}, 1,
+         "The size is too large for a PNG picture at 100000 dpi: give a smaller size or a lower "
+         "--dpi."},
         {{"--size", "5080mm", "-o", "o.pdf", "hi"}, 0, ""},
         {{"--size", "5081mm", "-o", "o.pdf", "hi"}, 1,
          "PDF pages can be at most 200 inches (14400 pt) a side; this one would be 200.04 inches."},
