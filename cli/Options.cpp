@@ -1,6 +1,7 @@
 #include "cli/Options.h"
 
 #include "cli/BatchName.h"
+#include "toolkit/StrToInt.h"
 
 #include <charconv>
 #include <map>
@@ -25,6 +26,44 @@ int wholeNumber(const std::string &option, const std::string &value, int low, in
         throw UsageError(option + " needs a whole number from " + std::to_string(low) + " to "
                          + std::to_string(high) + ", not '" + value + "'");
     return number;
+}
+
+const char *nameOf(Format format)
+{
+    static const char *const names[] = {"png", "svg", "pdf", "eps", "utf8", "bmp", "jpg"};
+    return names[int(format)];
+}
+
+// Options that would do nothing for the format are refused, not ignored.
+void checkAppearance(const Options &options, const std::vector<std::string> &given, bool scaled)
+{
+    const Format format = options.format;
+    const Export::Appearance &look = options.appearance;
+    if (format == Format::Bmp || format == Format::Jpeg || format == Format::Utf8) {
+        if (!given.empty()) {
+            throw UsageError(given.front() + " does nothing for " + nameOf(format)
+                             + (format == Format::Utf8
+                                    ? ": a terminal picture is in the terminal's own colours "
+                                      "and character cells"
+                                    : ": the desktop program's picture is black on white, "
+                                      "--scale pixels a module"));
+        }
+        return;
+    }
+    if (scaled && look.sizeMm)
+        throw UsageError("--scale and --size both give the size: use one of them");
+    if (format != Format::Png && look.sizeMm && look.dpi)
+        throw UsageError(std::string("--dpi does nothing for ") + nameOf(format)
+                         + " with --size: a drawn picture has the size asked for at any dpi");
+    if (format == Format::Eps) {
+        const Export::Colour &fg = look.foreground, &bg = look.background;
+        const char *translucent = !fg.opaque() ? "--fg" : bg.a != 0 && !bg.opaque() ? "--bg"
+                                                                                      : nullptr;
+        if (translucent)
+            throw UsageError(std::string(translucent)
+                             + " is translucent, and EPS cannot show it: PostScript has no "
+                               "transparency (a wholly transparent --bg is left out)");
+    }
 }
 
 } // namespace
@@ -74,7 +113,8 @@ Options parseArguments(const std::vector<std::string> &arguments)
     bool optionsEnd = false;
     std::optional<Format> named;
     std::optional<int> margin;
-    bool coloured = false;
+    bool scaled = false;
+    std::vector<std::string> given; // --fg, --bg, --size, --dpi as they come
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string arg = arguments[i];
         std::optional<std::string> attached; // --option=value
@@ -102,6 +142,17 @@ Options parseArguments(const std::vector<std::string> &arguments)
             optionsEnd = true;
         } else if (arg == "--scale") {
             options.scaleText = value();
+            scaled = true;
+            // The desktop's integer rules, and a scale of at least 1.
+            bool whole = true;
+            try {
+                whole = Toolkit::strToInt(options.scaleText) >= 1;
+            } catch (const Toolkit::UserError &) {
+                whole = false;
+            }
+            if (!whole)
+                throw UsageError("--scale needs a whole number of 1 or more, not '"
+                                 + options.scaleText + "'");
         } else if (arg == "--symbol") {
             options.symbol = flag();
         } else if (arg == "-o" || arg == "--output") {
@@ -140,15 +191,17 @@ Options parseArguments(const std::vector<std::string> &arguments)
                 throw UsageError(arg + " needs a colour as RRGGBB or RRGGBBAA, not '" + v + "'");
             (arg == "--fg" ? options.appearance.foreground : options.appearance.background) =
                 *colour;
-            coloured = true;
+            given.push_back(arg);
         } else if (arg == "--dpi") {
             options.appearance.dpi = wholeNumber(arg, value(), 1, 100000);
+            given.push_back(arg);
         } else if (arg == "--size") {
             const std::string v = value();
             options.appearance.sizeMm = Export::parseLength(v);
             if (!options.appearance.sizeMm)
                 throw UsageError("--size needs a length such as 30mm, 2.5cm, 1.5in or 72pt, not '"
                                  + v + "'");
+            given.push_back(arg);
         } else {
             throw UsageError("unknown option " + arg);
         }
@@ -174,8 +227,7 @@ Options parseArguments(const std::vector<std::string> &arguments)
     options.margin = margin.value_or(preview ? 0 : 4);
     if (options.symbol && options.format != Format::Bmp)
         throw UsageError("--symbol writes BMP files only");
-    if (preview && (coloured || options.appearance.dpi || options.appearance.sizeMm))
-        throw UsageError("--fg, --bg, --dpi and --size are for png, svg, pdf, eps and utf8");
+    checkAppearance(options, given, scaled);
     if (options.invert && options.format != Format::Utf8)
         throw UsageError("--invert is for utf8");
     if (options.batch) {

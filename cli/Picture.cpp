@@ -1,10 +1,11 @@
 #include "cli/Picture.h"
 
 #include "cli/ReadBack.h"
+#include "export/Eps.h"
+#include "export/Pdf.h"
 #include "export/Png.h"
 #include "export/Svg.h"
 #include "export/Text.h"
-#include "export/Vector.h"
 #include "files/FileError.h"
 #include "files/SafeFile.h"
 #include "symbol/GreyJpeg.h"
@@ -16,16 +17,12 @@
 #include "toolkit/UserError.h"
 
 #include <cerrno>
-#include <cmath>
-#include <functional>
 
 #include <unistd.h>
 
 namespace Cli {
 
 namespace {
-
-using Writer = std::function<void(const std::uint8_t *, std::size_t)>;
 
 /// Where the picture goes: a file, replaced in one step or (a FIFO, a
 /// device) written as it is, or standard output.
@@ -72,43 +69,6 @@ Symbol::Encoding encodingOf(const Options &options)
     return {options.level, options.eci, options.margin};
 }
 
-// The scale: the option's, or for a raster picture of a given size, the
-// whole device pixels a module that fit it at the dpi.
-int scaleFor(const Options &options, const std::string &text)
-{
-    const int scale = Toolkit::strToInt(options.scaleText);
-    if (options.format != Format::Png || !options.appearance.sizeMm)
-        return scale;
-    const Symbol::SymbolRaster probe(text.c_str(), 1, encodingOf(options));
-    if (probe.status() != Symbol::SymbolStatus::Ok)
-        return scale; // the real raster says why
-    const double pixels = *options.appearance.sizeMm / 25.4 * options.appearance.dpi.value_or(96)
-                          / probe.modules();
-    if (pixels < 1)
-        throw Toolkit::UserError("The size is too small: a module would be under one pixel at "
-                                 "this dpi.");
-    return int(std::floor(pixels));
-}
-
-std::string shown(const std::string &text)
-{
-    std::string out;
-    for (unsigned char c : text.substr(0, 200))
-        out += c < 0x20 ? std::string("\\x") + "0123456789abcdef"[c >> 4] + "0123456789abcdef"[c & 15]
-                        : std::string(1, char(c));
-    return out + (text.size() > 200 ? "..." : "");
-}
-
-void check(const Options &options, const Symbol::SymbolRaster &raster,
-           const std::vector<std::uint8_t> &bytes, const std::string &text)
-{
-    const std::optional<std::string> back = readBack(options, raster, bytes);
-    if (!back)
-        throw Toolkit::UserError("verification failed: no symbol could be read back");
-    if (*back != text)
-        throw Toolkit::UserError("verification failed: read back \"" + shown(*back) + "\"");
-}
-
 std::vector<std::uint8_t> bytesOf(const std::string &text)
 {
     return {text.begin(), text.end()};
@@ -122,19 +82,89 @@ std::string failureText(const std::exception &error)
     return file ? file->described() : error.what();
 }
 
+Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data)
+{
+    const int scale = Toolkit::strToInt(options.scaleText);
+    switch (options.format) {
+    case Format::Png:
+        if (options.appearance.sizeMm) {
+            const Symbol::SymbolRaster probe(data, 1, encodingOf(options));
+            if (probe.status() != Symbol::SymbolStatus::Ok)
+                return probe;
+            Symbol::SymbolRaster sized(
+                data, Export::pngScale(options.appearance, probe.modules(), scale),
+                encodingOf(options));
+            if (sized.status() == Symbol::SymbolStatus::PictureTooLarge)
+                throw Toolkit::UserError("The size is too large for a PNG picture at "
+                                         + Export::decimal(options.appearance.dpi.value_or(300), 2)
+                                         + " dpi: give a smaller size or a lower --dpi.");
+            return sized;
+        }
+        return {data, scale, encodingOf(options)};
+    case Format::Bmp:
+    case Format::Jpeg:
+        return {data, scale, encodingOf(options)};
+    case Format::Svg:
+    case Format::Pdf:
+    case Format::Eps:
+    case Format::Utf8:
+        break;
+    }
+    // Drawn, not painted: the scale gives only the size (see Export::moduleMm),
+    // and the formats have limits of their own.
+    return {data, 1, encodingOf(options)};
+}
+
+std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::SymbolRaster &raster)
+{
+    const int scale = Toolkit::strToInt(options.scaleText);
+    switch (options.format) {
+    case Format::Png:
+        return Export::pngOf(raster, options.appearance);
+    case Format::Svg:
+        return bytesOf(Export::svgOf(raster, options.appearance, scale));
+    case Format::Pdf:
+        return Export::pdfOf(raster, options.appearance, scale);
+    case Format::Eps:
+        return Export::epsOf(raster, options.appearance, scale);
+    case Format::Utf8:
+        return bytesOf(Export::textOf(raster, options.invert));
+    case Format::Bmp:
+    case Format::Jpeg:
+        break;
+    }
+    std::vector<std::uint8_t> bytes;
+    const auto append = [&bytes](const std::uint8_t *data, std::size_t size) {
+        bytes.insert(bytes.end(), data, data + size);
+    };
+    if (options.symbol) {
+        Symbol::emitSymbolBitmap(raster, append);
+        return bytes;
+    }
+    Symbol::RgbImage preview;
+    const Symbol::SymbolStatus status = Symbol::makePreviewImage(raster, preview);
+    if (status != Symbol::SymbolStatus::Ok)
+        throw Toolkit::UserError(Symbol::statusMessage(status));
+    if (options.format == Format::Bmp) {
+        Symbol::emitBmp(preview, append);
+        return bytes;
+    }
+    if (auto memoised = Symbol::encodeGreyJpeg(preview))
+        return std::move(*memoised);
+    return Symbol::encodeJpeg(Symbol::PixelRows::of(preview));
+}
+
 void makePicture(const Options &options, const std::string &text,
                  const std::optional<std::string> &output)
 {
-    // The encoder takes a C string: a NUL, from standard input or a batch
-    // line, would silently cut the text short.
-    if (text.find('\0') != std::string::npos)
-        throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextHasNul));
-    const Symbol::SymbolRaster raster(text.c_str(), scaleFor(options, text), encodingOf(options));
+    if (options.eci && !isUtf8(text))
+        throw Toolkit::UserError("--eci marks the text as UTF-8, and this input is not UTF-8.");
+    const Symbol::SymbolRaster raster = rasterFor(options, text);
     if (raster.status() != Symbol::SymbolStatus::Ok)
         throw Toolkit::UserError(Symbol::statusMessage(raster.status()));
 
-    // The raw raster, the largest of all, goes straight into its file row by
-    // row unless it has to be read back first.
+    // The largest pictures, the raw raster and the BMP, go straight into
+    // their files row by row unless they have to be read back first.
     if (options.symbol && !options.verify) {
         Destination destination(output, Symbol::symbolBitmapSize(raster));
         Symbol::emitSymbolBitmap(raster, [&](const std::uint8_t *data, std::size_t size) {
@@ -143,57 +173,21 @@ void makePicture(const Options &options, const std::string &text,
         destination.commit();
         return;
     }
-    Symbol::RgbImage preview;
-    const bool previewFormat = !options.symbol
-                               && (options.format == Format::Bmp || options.format == Format::Jpeg);
-    if (previewFormat) {
+    if (options.format == Format::Bmp && !options.verify) {
+        Symbol::RgbImage preview;
         const Symbol::SymbolStatus status = Symbol::makePreviewImage(raster, preview);
         if (status != Symbol::SymbolStatus::Ok)
             throw Toolkit::UserError(Symbol::statusMessage(status));
-        if (options.format == Format::Bmp && !options.verify) {
-            Destination destination(output, Symbol::bmpFileSize(preview));
-            Symbol::emitBmp(preview, [&](const std::uint8_t *data, std::size_t size) {
-                destination.write(data, size);
-            });
-            destination.commit();
-            return;
-        }
+        Destination destination(output, Symbol::bmpFileSize(preview));
+        Symbol::emitBmp(preview, [&](const std::uint8_t *data, std::size_t size) {
+            destination.write(data, size);
+        });
+        destination.commit();
+        return;
     }
-    std::vector<std::uint8_t> bytes;
-    const Writer append = [&bytes](const std::uint8_t *data, std::size_t size) {
-        bytes.insert(bytes.end(), data, data + size);
-    };
-    switch (options.format) {
-    case Format::Png:
-        bytes = Export::pngOf(raster, options.appearance);
-        break;
-    case Format::Svg:
-        bytes = bytesOf(Export::svgOf(raster, options.appearance));
-        break;
-    case Format::Pdf:
-    case Format::Eps:
-        bytes = Export::vectorOf(raster, options.appearance,
-                                 options.format == Format::Pdf ? Export::VectorKind::Pdf
-                                                               : Export::VectorKind::Eps);
-        break;
-    case Format::Utf8:
-        bytes = bytesOf(Export::textOf(raster, options.invert));
-        break;
-    case Format::Bmp:
-        if (options.symbol)
-            Symbol::emitSymbolBitmap(raster, append);
-        else
-            Symbol::emitBmp(preview, append);
-        break;
-    case Format::Jpeg:
-        if (auto memoised = Symbol::encodeGreyJpeg(preview))
-            bytes = std::move(*memoised);
-        else
-            bytes = Symbol::encodeJpeg(Symbol::PixelRows::of(preview));
-        break;
-    }
+    const std::vector<std::uint8_t> bytes = pictureBytes(options, raster);
     if (options.verify)
-        check(options, raster, bytes, text);
+        verifyPicture(options, raster, bytes, text);
     Destination destination(output, bytes.size());
     destination.write(bytes.data(), bytes.size());
     destination.commit();

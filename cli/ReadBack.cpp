@@ -1,116 +1,231 @@
 #include "cli/ReadBack.h"
 
-#include "export/Png.h"
-#include "export/Svg.h"
+#include "cli/QrDecode.h"
+#include "export/Appearance.h"
+#include "export/GreyImage.h"
+#include "export/PngReader.h"
+#include "export/ProgramReader.h"
+#include "export/SvgReader.h"
 #include "export/Text.h"
-#include "export/Vector.h"
 #include "symbol/JpegCodec.h"
 #include "symbol/SymbolRaster.h"
+#include "toolkit/UserError.h"
 
-#include <ZXing/ReadBarcode.h>
-
-#include <cstring>
+#include <cmath>
+#include <cstdint>
 
 namespace Cli {
 
 namespace {
 
+/// Pixels a module of the pictures the readers render.
 constexpr int PixelsPerModule = 4;
 
-// Grey pixels read by ZXing, on a white border of their own (a picture
-// without a quiet zone reads like one on paper).
-std::optional<std::string> decode(const std::vector<std::uint8_t> &grey, int width, int height)
+[[noreturn]] void fail(const std::string &why)
 {
-    if (grey.empty() || width < 1 || height < 1)
-        return std::nullopt;
-    const int border = std::max(16, width / 20);
-    const int w = width + 2 * border;
-    const int h = height + 2 * border;
-    std::vector<std::uint8_t> padded(std::size_t(w) * h, 255);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&padded[std::size_t(y + border) * w + border], &grey[std::size_t(y) * width],
-                    std::size_t(width));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(true);
-    const ZXing::Result result =
-        ZXing::ReadBarcode({padded.data(), w, h, ZXing::ImageFormat::Lum}, hints);
-    if (!result.isValid())
-        return std::nullopt;
-    const ZXing::ByteArray &bytes = result.bytes();
-    return std::string(bytes.begin(), bytes.end());
+    throw Toolkit::UserError("verification failed: " + why);
 }
 
-std::vector<std::uint8_t> greyOfRgb(const std::uint8_t *rgb, std::size_t pixels, int step)
+std::string shown(std::string_view text)
 {
-    std::vector<std::uint8_t> grey(pixels);
-    for (std::size_t i = 0; i < pixels; ++i)
-        grey[i] = rgb[i * step + 1];
-    return grey;
+    std::string out;
+    for (unsigned char c : text.substr(0, 200))
+        out += c < 0x20 || c == 0x7F
+                   ? std::string("\\x") + "0123456789abcdef"[c >> 4] + "0123456789abcdef"[c & 15]
+                   : std::string(1, char(c));
+    return out + (text.size() > 200 ? "..." : "");
 }
 
-// A 24-bit BMP of ours, either row order.
-std::vector<std::uint8_t> greyOfBmp(const std::vector<std::uint8_t> &b, int &width, int &height)
+// A 24-bit BMP of ours, either row order, taken as `side` pixels square;
+// `width` and `height` get its own.
+std::optional<Export::GreyImage> sampledBmp(const std::vector<std::uint8_t> &b, int side,
+                                            int &width, int &height)
 {
     const auto get32 = [&b](std::size_t at) {
         return std::int32_t(std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8
                             | std::uint32_t(b[at + 2]) << 16 | std::uint32_t(b[at + 3]) << 24);
     };
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M')
-        return {};
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24)
+        return std::nullopt;
+    const std::int64_t offset = get32(10);
+    const std::int64_t stored = get32(22);
     width = get32(18);
-    const int stored = get32(22);
-    height = stored < 0 ? -stored : stored;
+    height = int(stored < 0 ? -stored : stored);
     const std::size_t stride = (std::size_t(width) * 3 + 3) / 4 * 4;
-    if (width < 1 || b.size() < 54 + stride * height)
-        return {};
-    std::vector<std::uint8_t> grey(std::size_t(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t *row = &b[54 + stride * std::size_t(stored < 0 ? y : height - 1 - y)];
-        for (int x = 0; x < width; ++x)
-            grey[std::size_t(y) * width + x] = row[3 * x + 1];
+    if (width < 1 || height < 1 || height == INT32_MIN || offset < 54
+        || b.size() < std::size_t(offset) + stride * std::size_t(height))
+        return std::nullopt;
+    return Export::sampled(width, height, side, [&](int x, int y) {
+        const std::size_t row = std::size_t(stored < 0 ? y : height - 1 - y);
+        const std::uint8_t *p = &b[std::size_t(offset) + stride * row + 3 * std::size_t(x)];
+        return Export::greyOver(p[2], p[1], p[0]);
+    });
+}
+
+Export::GreyImage sampledJpeg(const std::vector<std::uint8_t> &bytes, int side, int &width,
+                              int &height)
+{
+    const Symbol::RgbImage image = Symbol::decodeJpeg(bytes.data(), bytes.size());
+    width = image.width;
+    height = image.height;
+    return Export::sampled(width, height, side, [&image](int x, int y) {
+        const std::uint8_t *p = image.row(y) + 3 * x;
+        return Export::greyOver(p[0], p[1], p[2]);
+    });
+}
+
+bool rasterFormat(Format format)
+{
+    return format == Format::Png || format == Format::Bmp || format == Format::Jpeg;
+}
+
+// The picture as its format's reader shows it, `side` pixels square; a
+// raster picture must have the raster's pixels.
+Export::GreyImage rendered(const Options &options, const Symbol::SymbolRaster &raster,
+                           const std::vector<std::uint8_t> &picture, int side)
+{
+    std::optional<Export::GreyImage> image;
+    int width = 0, height = 0;
+    const char *reader = "";
+    switch (options.format) {
+    case Format::Png:
+        image = Export::readPng(picture, side, &width, &height);
+        reader = "libpng";
+        break;
+    case Format::Svg:
+        image = Export::readSvg(picture, side);
+        reader = "librsvg";
+        break;
+    case Format::Pdf:
+        return Export::readPdf(picture, side);
+    case Format::Eps:
+        return Export::readEps(picture, side);
+    case Format::Utf8:
+        image = Export::greyOfText(std::string(picture.begin(), picture.end()), options.invert,
+                                   PixelsPerModule);
+        reader = "the terminal text reader";
+        break;
+    case Format::Bmp:
+        image = sampledBmp(picture, side, width, height);
+        reader = "the BMP reader";
+        break;
+    case Format::Jpeg:
+        image = sampledJpeg(picture, side, width, height);
+        reader = "the JPEG reader";
+        break;
     }
-    return grey;
+    if (!image)
+        fail(std::string(reader) + " could not read the picture");
+    if (image->width != side || image->height != side)
+        fail("the picture is " + std::to_string(image->width / PixelsPerModule)
+             + " modules wide, not " + std::to_string(side / PixelsPerModule));
+    if (rasterFormat(options.format) && (width != raster.side() || height != raster.side()))
+        fail("the picture is " + std::to_string(width) + " x " + std::to_string(height)
+             + " pixels, not " + std::to_string(raster.side()) + " x "
+             + std::to_string(raster.side()));
+    return std::move(*image);
+}
+
+Export::SeenGreys greysOf(const Options &options)
+{
+    const bool coloured = options.format == Format::Png || options.format == Format::Svg
+                          || options.format == Format::Pdf || options.format == Format::Eps;
+    return coloured ? Export::seenGreys(options.appearance) : Export::SeenGreys{};
+}
+
+// The mean of the middle pixels of each module against the grey of its
+// colour. Readers round and weigh colours a little differently, and JPEG
+// blurs: further off is a module drawn wrong, or colours composed otherwise
+// than viewers do.
+void checkModules(const Symbol::SymbolRaster &raster, const Export::GreyImage &image,
+                  const Export::SeenGreys &greys, bool lossy)
+{
+    const double tolerance = lossy ? (greys.light - greys.dark) / 4 : 12;
+    const int half = PixelsPerModule / 2;
+    for (int y = 0; y < raster.modules(); ++y) {
+        for (int x = 0; x < raster.modules(); ++x) {
+            const int px = x * PixelsPerModule + half, py = y * PixelsPerModule + half;
+            const double seen = (image.at(px - 1, py - 1) + image.at(px, py - 1)
+                                 + image.at(px - 1, py) + image.at(px, py)) / 4.0;
+            const bool dark = raster.isDark(x, y);
+            if (std::abs(seen - (dark ? greys.dark : greys.light)) > tolerance)
+                fail("the module in column " + std::to_string(x) + ", row " + std::to_string(y)
+                     + " should be " + (dark ? "dark" : "light") + " but reads as grey "
+                     + std::to_string(std::lround(seen)));
+        }
+    }
+}
+
+bool isAscii(std::string_view data)
+{
+    for (const char c : data)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
 } // namespace
 
-std::optional<std::string> readBack(const Options &options, const Symbol::SymbolRaster &raster,
-                                    const std::vector<std::uint8_t> &bytes)
+bool isUtf8(std::string_view data)
 {
-    int width = 0, height = 0;
-    switch (options.format) {
-    case Format::Png: {
-        const auto grey = Export::greyOfPng(bytes, width, height);
-        return decode(grey, width, height);
+    for (std::size_t i = 0; i < data.size();) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        const int length = c < 0x80 ? 1 : c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3
+                                      : c >= 0xF0 && c < 0xF5 ? 4 : 0;
+        if (length == 0 || i + length > data.size())
+            return false;
+        std::uint32_t point = length == 1 ? c : c & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(data[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            point = point << 6 | (next & 0x3F);
+        }
+        // No long forms, surrogates or points past U+10FFFF.
+        static const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < least[length] || (point >= 0xD800 && point < 0xE000) || point > 0x10FFFF)
+            return false;
+        i += std::size_t(length);
     }
-    case Format::Bmp: {
-        const auto grey = greyOfBmp(bytes, width, height);
-        return decode(grey, width, height);
+    return true;
+}
+
+void verifyPicture(const Options &options, const Symbol::SymbolRaster &raster,
+                   const std::vector<std::uint8_t> &picture, std::string_view data)
+{
+    if (rasterFormat(options.format) && raster.scale() < 2)
+        fail("1 pixel a module is too small for readers such as zbarimg: use --scale 2 or more");
+    const int side = raster.modules() * PixelsPerModule;
+    const Export::GreyImage image = rendered(options, raster, picture, side);
+    const Export::SeenGreys greys = greysOf(options);
+    const double contrast = greys.light - greys.dark;
+    if (contrast >= MinContrast)
+        checkModules(raster, image, greys,
+                     options.format == Format::Jpeg
+                         || (options.format == Format::Bmp && !options.symbol));
+    // Colours too close to tell apart are the reason, whatever the reader did.
+    std::string colours;
+    if (contrast <= 0) {
+        colours = "the dark modules are no darker than the light ones: readers need dark on light";
+    } else if (contrast < MinContrast) {
+        colours = "the dark and light modules are " + std::to_string(std::lround(contrast / 2.55))
+                  + " % apart in grey, and readers need "
+                  + std::to_string(std::lround(MinContrast / 2.55))
+                  + " %: choose a darker --fg or a lighter --bg";
     }
-    case Format::Jpeg: {
-        const Symbol::RgbImage image = Symbol::decodeJpeg(bytes.data(), bytes.size());
-        return decode(greyOfRgb(image.pixels.data(), std::size_t(image.width) * image.height, 3),
-                      image.width, image.height);
+    const std::optional<Decoded> decoded = decodeQr(image);
+    if (!decoded)
+        fail(colours.empty() ? "no symbol could be read back" : colours);
+    if (decoded->bytes != data)
+        fail("read back \"" + shown(decoded->bytes) + "\"");
+    if (isUtf8(data) && data.find('\0') == std::string_view::npos) {
+        if (!options.eci && !isAscii(data))
+            fail("readers may show this text differently; --eci marks it as UTF-8");
+        if (decoded->text != data)
+            fail("the reader shows \"" + shown(decoded->text) + "\"");
     }
-    case Format::Svg: {
-        const auto grey =
-            Export::greyOfSvg(std::string(bytes.begin(), bytes.end()), PixelsPerModule, width);
-        return grey ? decode(*grey, width, width) : std::nullopt;
-    }
-    case Format::Utf8: {
-        const auto grey = Export::greyOfText(std::string(bytes.begin(), bytes.end()),
-                                             options.invert, PixelsPerModule, width);
-        return grey ? decode(*grey, width, width) : std::nullopt;
-    }
-    case Format::Pdf:
-    case Format::Eps: {
-        const int side = raster.modules() * PixelsPerModule;
-        return decode(Export::greyOfDrawing(raster, options.appearance, PixelsPerModule), side,
-                      side);
-    }
-    }
-    return std::nullopt;
+    if (!colours.empty())
+        fail(colours);
 }
 
 } // namespace Cli

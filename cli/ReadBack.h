@@ -3,8 +3,7 @@
 #include "cli/Options.h"
 
 #include <cstdint>
-#include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Symbol {
@@ -13,11 +12,29 @@ class SymbolRaster;
 
 namespace Cli {
 
-/// Reads a written picture back with a real QR Code reader and returns the
-/// bytes it decodes, or nullopt when it finds no symbol. Raster files are
-/// decoded from their bytes; SVG and UTF-8 from their text at 4 pixels a
-/// module; PDF and EPS as the same drawing rendered at 4 pixels a module.
-std::optional<std::string> readBack(const Options &options, const Symbol::SymbolRaster &raster,
-                                    const std::vector<std::uint8_t> &bytes);
+/// Grey levels the dark and light modules must lie apart for --verify to pass
+/// (40 % of the scale): a margin far above what readers need.
+inline constexpr double MinContrast = 102;
+
+/// Whether `data` is well-formed UTF-8 (no long forms, surrogates or points
+/// past U+10FFFF; NUL allowed).
+bool isUtf8(std::string_view data);
+
+/// Reads `picture`, written for `options` from `raster`, back with a real
+/// reader of its format (libpng, librsvg, pdftoppm, gs, the half blocks of a
+/// terminal, the BMP and JPEG decoders) at a few pixels a module, and checks
+/// that readers take it for `data`:
+/// - a raster picture has at least 2 pixels a module (fewer, and readers
+///   such as zbarimg read nothing);
+/// - the centre of every module shows the grey of its colour, as
+///   Export::seenGreys composes it, when the colours differ enough to tell;
+/// - ZXing finds the symbol and reads the bytes of `data`; for text (UTF-8
+///   without NUL) it also shows the text, and without --eci the text is
+///   ASCII, which no reader shows differently;
+/// - dark and light modules lie at least MinContrast apart.
+/// @throws Toolkit::UserError "verification failed: ..." saying what failed,
+///         or the reader's own failure
+void verifyPicture(const Options &options, const Symbol::SymbolRaster &raster,
+                   const std::vector<std::uint8_t> &picture, std::string_view data);
 
 } // namespace Cli

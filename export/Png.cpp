@@ -3,8 +3,9 @@
 #include "symbol/SymbolRaster.h"
 #include "toolkit/UserError.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
-#include <cstring>
 #include <string>
 
 #include <png.h>
@@ -56,8 +57,10 @@ bool writePng(png_structp png, png_infop info, const Symbol::SymbolRaster &raste
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!sink.grey) {
         // Index 0 the background, 1 the foreground: a dark module is a 1 bit.
+        // As in the drawn formats, a dark module is the foreground laid over
+        // the background.
         const Colour &bg = appearance.background;
-        const Colour &fg = appearance.foreground;
+        const Colour fg = over(appearance.foreground, bg);
         png_color palette[2] = {{bg.r, bg.g, bg.b}, {fg.r, fg.g, fg.b}};
         png_set_PLTE(png, info, palette, 2);
         if (!bg.opaque() || !fg.opaque()) {
@@ -65,9 +68,13 @@ bool writePng(png_structp png, png_infop info, const Symbol::SymbolRaster &raste
             png_set_tRNS(png, info, alpha, 2, nullptr);
         }
     }
-    if (appearance.dpi) {
-        const auto perMetre = png_uint_32(*appearance.dpi / 0.0254 + 0.5);
-        png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    if (appearance.sizeMm || appearance.dpi) {
+        // Pixels a metre: the side over the size asked for, which the whole
+        // pixels a module rarely give at the dpi itself.
+        const double perMetre = appearance.sizeMm ? side / (*appearance.sizeMm / 1000)
+                                                  : *appearance.dpi / 0.0254;
+        const auto density = png_uint_32(std::clamp(std::lround(perMetre), 1L, 0x7FFFFFFFL));
+        png_set_pHYs(png, info, density, density, PNG_RESOLUTION_METER);
     }
     // Each module row repeats its pixel row scale times: the Up filter turns
     // the repeats into zeros, which deflate packs at its middle level about
@@ -91,6 +98,27 @@ bool writePng(png_structp png, png_infop info, const Symbol::SymbolRaster &raste
 
 } // namespace
 
+int pngScale(const Appearance &appearance, int modules, int scale)
+{
+    if (!appearance.sizeMm)
+        return scale;
+    const double dpi = appearance.dpi.value_or(300);
+    const double pixels = *appearance.sizeMm / 25.4 * dpi / modules;
+    if (pixels < MinPixelsPerModule - 0.5) {
+        // The smallest size whose modules round to the fewest pixels, in
+        // whole tenths of a millimetre.
+        const double smallest = std::ceil((MinPixelsPerModule - 0.5) * modules / dpi * 254) / 10;
+        throw Toolkit::UserError("The size is too small: the symbol's " + std::to_string(modules)
+                                 + " modules would get fewer than "
+                                 + std::to_string(MinPixelsPerModule) + " pixels each at "
+                                 + decimal(dpi, 2) + " dpi; " + decimal(smallest, 1)
+                                 + "mm or more works.");
+    }
+    if (pixels > 1e6)
+        return 1000000; // far past any picture the raster takes
+    return int(std::lround(pixels));
+}
+
 std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appearance &appearance)
 {
     Sink sink;
@@ -107,24 +135,6 @@ std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appear
     if (!written)
         throw Toolkit::UserError("PNG error: " + sink.error);
     return std::move(sink.bytes);
-}
-
-std::vector<std::uint8_t> greyOfPng(const std::vector<std::uint8_t> &bytes, int &width, int &height)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-        return {};
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<std::uint8_t> grey(PNG_IMAGE_SIZE(image));
-    // Transparent parts over white, as on paper.
-    png_color white = {255, 255, 255};
-    if (!png_image_finish_read(&image, &white, grey.data(), 0, nullptr))
-        return {};
-    width = int(image.width);
-    height = int(image.height);
-    return grey;
 }
 
 } // namespace Export

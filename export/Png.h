@@ -11,14 +11,20 @@ class SymbolRaster;
 
 namespace Export {
 
-/// The symbol as a PNG file, scale pixels a module, lossless: 1-bit greyscale
+/// The fewest pixels a module a PNG picture of a given size gets.
+inline constexpr int MinPixelsPerModule = 3;
+
+/// The pixels a module of a PNG picture: `scale`, or with a size the whole
+/// number of pixels nearest to it at the dpi (300 unless given).
+/// @throws Toolkit::UserError when the size leaves fewer than
+///         MinPixelsPerModule, naming the smallest size that works
+int pngScale(const Appearance &appearance, int modules, int scale);
+
+/// The symbol as a PNG file at the raster's scale, lossless: 1-bit greyscale
 /// for black on white, else a 1-bit palette of the two colours (with their
-/// transparency); a pHYs chunk when a dpi is given.
+/// transparency). With a size, the density (pHYs) makes the pixels that size;
+/// with only a dpi, it is the dpi.
 /// @throws Toolkit::UserError "PNG error: ..."
 std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appearance &appearance);
-
-/// A PNG file as 8-bit grey pixels (transparency over white), for reading
-/// back; empty when it cannot be read.
-std::vector<std::uint8_t> greyOfPng(const std::vector<std::uint8_t> &png, int &width, int &height);
 
 } // namespace Export

@@ -2,10 +2,7 @@
 
 #include "export/Appearance.h"
 
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace Symbol {
 class SymbolRaster;
@@ -13,15 +10,17 @@ class SymbolRaster;
 
 namespace Export {
 
+/// The largest side of an SVG picture, in CSS pixels (96 an inch, about
+/// 264 m): far inside what renderers place exactly.
+inline constexpr double MaxSvgSidePx = 1000000;
+
 /// The symbol as an SVG document: one path of the dark modules' runs, row by
 /// row, over a background rectangle (none when the background is wholly
 /// transparent), with crisp edges. The view box is in modules; width and
-/// height are in millimetres when a size or a dpi is given, else in pixels
-/// at the scale.
-std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearance);
-
-/// The modules of an SVG document as svgOf writes it, for reading back: 8-bit
-/// grey, `pixels` a module, light 255 and dark 0; nullopt for anything else.
-std::optional<std::vector<std::uint8_t>> greyOfSvg(const std::string &svg, int pixels, int &side);
+/// height are in millimetres when a size or a dpi is given, else in pixels at
+/// `scale` pixels a module. Lengths are plain decimals, never exponents.
+/// @throws Toolkit::UserError when a side would be below MinPageSidePt or
+///         above MaxSvgSidePx
+std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearance, int scale);
 
 } // namespace Export

@@ -3,6 +3,7 @@
 #include "symbol/SymbolRaster.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace Export {
 
@@ -28,21 +29,19 @@ std::string textOf(const Symbol::SymbolRaster &raster, bool invert)
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> greyOfText(const std::string &text, bool invert,
-                                                    int pixels, int &side)
+std::optional<GreyImage> greyOfText(const std::string &text, bool invert, int pixels)
 {
     std::vector<std::vector<bool>> ink; // module rows
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
         if (end == std::string::npos)
-            end = text.size();
+            return std::nullopt;
         std::vector<bool> upper, lower;
         for (std::size_t i = at; i < end;) {
             int found = -1;
             for (int cell = 0; cell < 4 && found < 0; ++cell) {
-                const std::string glyph = Cells[cell / 2][cell % 2];
-                if (text.compare(i, glyph.size(), glyph) == 0) {
+                const std::string_view glyph = Cells[cell / 2][cell % 2];
+                if (std::string_view(text).substr(i, glyph.size()) == glyph) {
                     found = cell;
                     i += glyph.size();
                 }
@@ -57,19 +56,22 @@ std::optional<std::vector<std::uint8_t>> greyOfText(const std::string &text, boo
         at = end + 1;
     }
     const int m = ink.empty() ? 0 : int(ink[0].size());
-    if (m == 0)
+    // The half row past an odd symbol is blank.
+    const bool blankHalfRow = m % 2 == 0 || std::find(ink.back().begin(), ink.back().end(), true)
+                                                == ink.back().end();
+    if (m == 0 || ink.size() != std::size_t(m + 1) / 2 * 2 || !blankHalfRow)
         return std::nullopt;
-    ink.resize(std::size_t(m)); // the half row past an odd symbol goes
-    side = m * pixels;
-    std::vector<std::uint8_t> grey(std::size_t(side) * side, 255);
-    for (int y = 0; y < m && y < int(ink.size()); ++y) {
+    const int side = m * pixels;
+    GreyImage grey{side, side, std::vector<std::uint8_t>(std::size_t(side) * side, 255)};
+    for (int y = 0; y < m; ++y) {
         if (int(ink[y].size()) != m)
             return std::nullopt;
         for (int x = 0; x < m; ++x) {
             if (ink[y][x] == invert)
                 continue; // a light module
             for (int py = y * pixels; py < (y + 1) * pixels; ++py)
-                std::fill_n(&grey[std::size_t(py) * side + std::size_t(x) * pixels], pixels, 0);
+                std::fill_n(&grey.pixels[std::size_t(py) * side + std::size_t(x) * pixels], pixels,
+                            0);
         }
     }
     return grey;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/GreyImage.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,9 +18,10 @@ namespace Export {
 /// terminal), or for light ones with `invert` (for a dark terminal).
 std::string textOf(const Symbol::SymbolRaster &raster, bool invert);
 
-/// The modules of textOf's output, for reading back: 8-bit grey, `pixels`
-/// a module; nullopt for anything else.
-std::optional<std::vector<std::uint8_t>> greyOfText(const std::string &text, bool invert,
-                                                    int pixels, int &side);
+/// textOf's output read back as a terminal shows it (ink black on white, or
+/// with `invert` white on black): `pixels` a module; nullopt for anything
+/// that is not a square of half blocks, one line of cells for two module
+/// rows, each line ended by a line break.
+std::optional<GreyImage> greyOfText(const std::string &text, bool invert, int pixels);
 
 } // namespace Export

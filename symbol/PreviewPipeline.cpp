@@ -51,7 +51,7 @@ SymbolStatus makePreviewImage(const SymbolRaster &raster, RgbImage &picture)
         // memory and the process's limits are read once.
         static const std::uint64_t memory = memoryForPictures();
         if (!previewFits(raster.side(), memory))
-            return SymbolStatus::PictureTooLarge;
+            return SymbolStatus::NoMemory;
         if (!blockTrip(raster, picture))
             picture = plainTrip(raster);
     } catch (const std::bad_alloc &) {

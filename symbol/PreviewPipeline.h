@@ -22,10 +22,11 @@ bool previewFits(int side, std::uint64_t memory);
 /// that pays (blockTrip), whole otherwise (plainTrip), with the same pixels.
 /// Everything happens in memory; the decoded picture is the only full-size
 /// buffer. A picture that would take more than memoryForPictures() is refused
-/// before it is allocated.
+/// before it is allocated, with NoMemory.
 /// On success `picture` is replaced; on any failure it is left as it was.
-/// @return the encoder's verdict, PictureTooLarge, or NoMemory when an
-///         allocation failed; the picture changes only with Ok.
+/// @return the encoder's verdict, PictureTooLarge, or NoMemory when the
+///         picture exceeds the memory bound or an allocation failed; the
+///         picture changes only with Ok.
 /// @throws Toolkit::UserError when libjpeg fails
 SymbolStatus makePreviewImage(const char *utf8Text, int scale, RgbImage &picture);
 

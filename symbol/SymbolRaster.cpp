@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace Symbol {
 
@@ -30,22 +31,26 @@ QRecLevel levelOf(Level level)
     return QR_ECLEVEL_H;
 }
 
-Code encode(const char *text, const Encoding &encoding)
+Code encode(std::string_view data, const Encoding &encoding)
 {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
+    const int size = int(data.size());
+    if (!encoding.eci && data.find('\0') != std::string_view::npos) {
+        // The string encoder would stop at the NUL: all of it as 8-bit data.
+        return Code(QRcode_encodeData(size, bytes, 0, levelOf(encoding.level)), &QRcode_free);
+    }
     if (!encoding.eci) {
         // The 8-bit hint keeps UTF-8 bytes in byte mode; the encoder still
         // picks numeric and alphanumeric segments for runs of digits and
         // capitals.
-        return Code(QRcode_encodeString(text, 0, levelOf(encoding.level), QR_MODE_8, 1),
+        return Code(QRcode_encodeString(std::string(data).c_str(), 0, levelOf(encoding.level),
+                                        QR_MODE_8, 1),
                     &QRcode_free);
     }
     std::unique_ptr<QRinput, decltype(&QRinput_free)> input(
         QRinput_new2(0, levelOf(encoding.level)), &QRinput_free);
-    const std::size_t size = std::strlen(text);
     if (!input || QRinput_appendECIheader(input.get(), 26) != 0
-        || (size > 0
-            && QRinput_append(input.get(), QR_MODE_8, int(size),
-                              reinterpret_cast<const unsigned char *>(text)) != 0)) {
+        || (size > 0 && QRinput_append(input.get(), QR_MODE_8, size, bytes) != 0)) {
         return Code(nullptr, &QRcode_free);
     }
     if (size == 0) {
@@ -80,15 +85,20 @@ void reportNullReturned()
 }
 
 SymbolRaster::SymbolRaster(const char *text, int scale, const Encoding &encoding)
+    : SymbolRaster(std::string_view(text, strnlen(text, MaxTextBytes + 1)), scale, encoding)
+{
+}
+
+SymbolRaster::SymbolRaster(std::string_view data, int scale, const Encoding &encoding)
 {
     errno = 0;
     // No symbol holds more; the encoder is spared the work of finding out.
-    const bool tooLong = strnlen(text, MaxTextBytes + 1) > MaxTextBytes;
-    const Code code = tooLong ? Code(nullptr, &QRcode_free) : encode(text, encoding);
+    const bool tooLong = data.size() > MaxTextBytes;
+    const Code code = tooLong ? Code(nullptr, &QRcode_free) : encode(data, encoding);
     if (!code) {
         const int reason = errno;
         m_encoderFailed = true;
-        if (text[0] == '\0')
+        if (data.empty())
             m_status = SymbolStatus::EmptyText;
         else
             m_status = reason == ENOMEM && !tooLong ? SymbolStatus::NoMemory
@@ -117,6 +127,14 @@ SymbolRaster::SymbolRaster(const char *text, int scale, const Encoding &encoding
         for (int x = 0; x < code->width; ++x)
             target[x] = row[x] & 1;
     }
+}
+
+SymbolRaster SymbolRaster::withModuleFlipped(int x, int y) const
+{
+    SymbolRaster copy = *this;
+    std::uint8_t &module = copy.m_dark.at(std::size_t(y) * m_modules + x);
+    module = !module;
+    return copy;
 }
 
 std::size_t SymbolRaster::rowBytes() const

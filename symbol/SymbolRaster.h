@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace Symbol {
@@ -45,6 +46,9 @@ public:
     /// alphanumeric set. status() tells the outcome; a text longer than
     /// MaxTextBytes never reaches the encoder. Prints nothing.
     SymbolRaster(const char *text, int scale, const Encoding &encoding = {});
+    /// Encodes `data` as above; data holding a NUL byte is encoded whole as
+    /// 8-bit data (byte mode holds any byte).
+    SymbolRaster(std::string_view data, int scale, const Encoding &encoding = {});
 
     SymbolStatus status() const { return m_status; }
     /// Whether the encoder returned no symbol (or would not have, for a text
@@ -81,6 +85,10 @@ public:
             }
         }
     }
+
+    /// A copy with the module at (x, y) flipped: what a faulty picture writer
+    /// would draw, for tests that must see verification fail.
+    SymbolRaster withModuleFlipped(int x, int y) const;
 
     /// Writes the pixel row shared by the `scale` rows of module row
     /// `moduleRow` into `row` (rowBytes() bytes): blue-green-red, padded with

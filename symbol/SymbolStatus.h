@@ -12,7 +12,7 @@ enum class SymbolStatus {
     TextTooLong,     ///< the text does not fit a version 40-H symbol
     ScaleBelowOne,   ///< the scale is 0 or negative
     PictureTooLarge, ///< the picture's byte count does not fit 32 bits
-    NoMemory,        ///< no buffer could be obtained for the picture
+    NoMemory,        ///< the picture exceeds the memory bound or no buffer was had
 };
 
 /// The sentence shown to the user for a failure, ending in a full stop;

@@ -67,20 +67,16 @@ TEST(BatchTest, ALineThatFailsIsNamedAndTheOthersAreMade)
     std::filesystem::create_directory(dir.file("out"));
     const Outcome outcome = run(dir, {"--batch", "--verify", "-o", "out/{n:3}.png"}, input);
     EXPECT_EQ(outcome.exitCode, 1);
-    // Each failing line is reported once; the workers may report them in
-    // either order.
-    const std::string tooLong = "line 17: The text is too long for a QR Code symbol.\n";
-    const std::string nul =
-        "line 23: The text contains a NUL character, which a QR Code symbol cannot hold.\n";
-    EXPECT_TRUE(outcome.err == tooLong + nul || outcome.err == nul + tooLong) << outcome.err;
+    // The failing line is reported once; a NUL makes 8-bit data.
+    EXPECT_EQ(outcome.err, "line 17: The text is too long for a QR Code symbol.\n");
     EXPECT_EQ(outcome.out, "");
     for (int i = 1; i <= 40; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "out/%03d.png", i);
-        EXPECT_EQ(std::filesystem::exists(dir.file(name)), i != 17 && i != 20 && i != 23) << name;
+        EXPECT_EQ(std::filesystem::exists(dir.file(name)), i != 17 && i != 20) << name;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("out")),
-                            std::filesystem::directory_iterator()), 37);
+                            std::filesystem::directory_iterator()), 38);
 }
 
 TEST(BatchTest, TextNamesNeverLeaveTheFolder)
@@ -167,10 +163,8 @@ TEST(BatchTest, AnEndlessLineIsReportedAtOnce)
         const char *source;
         const char *report;
     } cases[] = {
-        {"< /dev/zero",
-         "line 1: The text contains a NUL character, which a QR Code symbol cannot hold."},
-        {"--input /dev/zero",
-         "line 1: The text contains a NUL character, which a QR Code symbol cannot hold."},
+        {"< /dev/zero", "line 1: The text is too long for a QR Code symbol."},
+        {"--input /dev/zero", "line 1: The text is too long for a QR Code symbol."},
         {"< <(tr '\\0' a < /dev/zero)", "line 1: The text is too long for a QR Code symbol."},
     };
     for (const auto &c : cases) {

@@ -88,15 +88,11 @@ TEST(CliTest, FailuresExitOneWithOneLineAndWriteNothing)
         {{"-o", "a.bmp", std::string(1274, 'a')}, "", "The text is too long for a QR Code symbol."},
         {{"-o", "a.bmp", std::string(7090, '1')}, "", "The text is too long for a QR Code symbol."},
         {{"-o", "a.bmp"}, std::string(7090, '1'), "The text is too long for a QR Code symbol."},
-        {{"--scale", "0", "-o", "a.bmp", "x"}, "", "The scale must be 1 or more."},
-        {{"--scale", "-4", "--symbol", "-o", "a.bmp", "x"}, "", "The scale must be 1 or more."},
         {{"--scale", "1802", "-o", "a.bmp", "x"}, "",
          "The picture would be too large at this scale."},
-        {{"--scale", "eight", "-o", "a.bmp", "x"}, "", "'eight' is not a valid integer value"},
         {{"-o", "no/such/folder/a.bmp", "x"}, "",
          "Cannot create file no/such/folder/a.bmp: No such file or directory"},
-        {{"-o", "a.bmp"}, std::string("a\0b", 3),
-         "The text contains a NUL character, which a QR Code symbol cannot hold."},
+        {{"-o", "a.bmp"}, std::string(2954, '\0'), "The text is too long for a QR Code symbol."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
@@ -119,7 +115,7 @@ TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
         {"--symbol", "-o", "a.png", "x"}, {"--fg", "FF0000", "-o", "a.jpg", "x"},
         {"--invert", "-o", "a.png", "x"}, {"--batch", "-o", "a.png"},
         {"--batch", "-o", "{n}.png", "text"}, {"--input", "in.txt", "-o", "a.png"},
-        {"--eci=yes", "-o", "a.png", "x"},
+        {"--eci=yes", "-o", "a.png", "x"}, {"--scale", "0", "-o", "a.bmp", "x"},
     };
     for (const std::vector<std::string> &args : wrong) {
         const Outcome outcome = run(dir, args);
@@ -139,6 +135,97 @@ TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, std::string("orvane-qr-make ") + ORVANE_VERSION + "\n");
     EXPECT_TRUE(empty(dir));
+}
+
+TEST(CliTest, OptionsThatWouldDoNothingOrMakeNoSenseAreRefusedByName)
+{
+    TempDir dir;
+    const std::string terminal =
+        " does nothing for utf8: a terminal picture is in the terminal's own colours and "
+        "character cells";
+    const std::string scale = "--scale needs a whole number of 1 or more, not ";
+    const struct { std::vector<std::string> args; std::string message; } cases[] = {
+        {{"--fg", "FF0000", "-o", "a.txt"}, "--fg" + terminal},
+        {{"--bg", "000000", "--format", "utf8", "-o", "-"}, "--bg" + terminal},
+        {{"--size", "30mm", "-o", "a.txt"}, "--size" + terminal},
+        {{"--dpi", "300", "-o", "a.txt"}, "--dpi" + terminal},
+        {{"--fg", "FF0000", "-o", "a.jpg"},
+         "--fg does nothing for jpg: the desktop program's picture is black on white, --scale "
+         "pixels a module"},
+        {{"--scale", "0", "-o", "a.png"}, scale + "'0'"},
+        {{"--scale", "abc", "-o", "a.png"}, scale + "'abc'"},
+        {{"--scale", "1e9", "-o", "a.svg"}, scale + "'1e9'"},
+        {{"--scale", "", "-o", "a.pdf"}, scale + "''"},
+        {{"--scale=-4", "--symbol", "-o", "a.bmp"}, scale + "'-4'"},
+        {{"--scale", "2", "--size", "3cm", "-o", "a.png"},
+         "--scale and --size both give the size: use one of them"},
+        {{"--size", "3cm", "--dpi", "600", "-o", "a.svg"},
+         "--dpi does nothing for svg with --size: a drawn picture has the size asked for at any "
+         "dpi"},
+        {{"--bg", "FFFFFF80", "-o", "a.eps"},
+         "--bg is translucent, and EPS cannot show it: PostScript has no transparency (a wholly "
+         "transparent --bg is left out)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = c.args;
+        args.push_back("x");
+        const Outcome outcome = run(dir, args);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.err, "orvane-qr-make: " + c.message
+                                   + "\nusage: orvane-qr-make [OPTIONS] -o FILE|- [TEXT]\n");
+    }
+    // What stays: hexadecimal scales, a transparent background for EPS, the
+    // dpi with a PNG size.
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--scale", "$A", "-o", "a.png", "x"},
+          {"--bg", "12345600", "-o", "a.eps", "x"},
+          {"--size", "3cm", "--dpi", "600", "-o", "a.png", "x"}}) {
+        const Outcome outcome = run(dir, args);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    }
+}
+
+TEST(CliTest, APictureBeyondTheMemoryBoundSaysThereIsNotEnoughMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#else
+    TempDir dir;
+    // 400 MB of address space: pictures may take half; 21 modules at scale
+    // 1000 take 1.3 GB of pixels, well inside a BMP file's 4 GB.
+    const std::string command = "cd " + quoted(dir.path().string()) + " && ulimit -v 400000 && "
+                                + quoted(ORVANE_QR_MAKE) + " --scale 1000 -o a.bmp x 2> err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(readText(dir.file("err.txt")),
+              "orvane-qr-make: There is not enough memory for the picture.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.bmp")));
+#endif
+}
+
+TEST(CliTest, CompletionOffersPictureNamesAndChangesNoShellOption)
+{
+    TempDir dir;
+    for (const char *name : {"a.png", "B.SVG", "c.gif", "with space.pdf"})
+        TestSupport::writeFileBytes(dir.file(name), {});
+    std::filesystem::create_directory(dir.file("sub"));
+    // Every shell option before sourcing, after it and after completing, with
+    // extglob off and on.
+    for (const char *extglob : {"-u", "-s"}) {
+        SCOPED_TRACE(extglob);
+        const std::string script =
+            std::string("shopt ") + extglob + " extglob; before=$(shopt -p; set +o); source "
+            + quoted(ORVANE_QR_MAKE_COMPLETION)
+            + "; sourced=$(shopt -p; set +o); COMP_WORDS=(orvane-qr-make -o ''); COMP_CWORD=2; "
+              "_orvane_qr_make; printf '%s\n' \"${COMPREPLY[@]}\" | sort; "
+              "completed=$(shopt -p; set +o); "
+              "[ \"$before\" = \"$sourced\" ] && [ \"$before\" = \"$completed\" ] && echo same";
+        const std::string command = "cd " + quoted(dir.path().string()) + " && bash -c "
+                                    + quoted(script) + " > out.log 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(readText(dir.file("out.log")), "-\nB.SVG\na.png\nsub\nwith space.pdf\nsame\n");
+    }
 }
 
 TEST(CliTest, AHugeInputIsRefusedWithoutBeingRead)

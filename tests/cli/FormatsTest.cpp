@@ -1,11 +1,10 @@
-// Every picture format of the maker, read back by real readers: PNG decoded
-// by libpng, SVG rasterised by librsvg, PDF by Poppler and EPS by
-// Ghostscript, then read by ZXing.
+// Every picture format of the maker, read back by readers that owe nothing to
+// it: PNG through libpng, SVG rasterised by librsvg, PDF by Poppler and EPS by
+// Ghostscript, then read by ZXing and zbarimg.
 
-#include "export/Png.h"
-#include "symbol/SymbolBitmap.h"
 #include "symbol/SymbolRaster.h"
 #include "tests/cli/Maker.h"
+#include "tests/cli/Readers.h"
 #include "tests/common/QrReader.h"
 
 #define ZX_USE_UTF8 1
@@ -13,28 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 using TestSupport::Outcome;
 using TestSupport::readFileBytes;
+using TestSupport::readGreyPng;
 using TestSupport::run;
 using TestSupport::TempDir;
 
 namespace {
 
-struct Grey
-{
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-};
-
-Grey greyPng(const std::string &file)
-{
-    Grey grey;
-    grey.pixels = Export::greyOfPng(readFileBytes(file), grey.width, grey.height);
-    return grey;
-}
-
-Symbol::RgbImage rgbOf(const Grey &grey)
+Symbol::RgbImage rgbOf(const TestSupport::GreyPng &grey)
 {
     Symbol::RgbImage image{grey.width, grey.height, {}};
     image.pixels.resize(grey.pixels.size() * 3);
@@ -43,24 +32,10 @@ Symbol::RgbImage rgbOf(const Grey &grey)
     return image;
 }
 
-// The picture as PNG at about 4 pixels a module, by the format's own reader.
-Grey rasterised(const TempDir &dir, const std::string &name)
+// The data ZXing reads in the picture as its format's own program renders it.
+std::optional<std::string> zxingRead(const std::string &file)
 {
-    const std::string in = TestSupport::quoted(dir.file(name));
-    const std::string out = dir.file("raster.png");
-    std::string command;
-    if (name.ends_with(".png"))
-        return greyPng(dir.file(name));
-    if (name.ends_with(".svg"))
-        command = "rsvg-convert -w 400 -h 400 -b white -o " + TestSupport::quoted(out) + " " + in;
-    if (name.ends_with(".pdf"))
-        command = "pdftoppm -r 150 -png -singlefile " + in + " "
-                  + TestSupport::quoted(dir.file("raster"));
-    if (name.ends_with(".eps"))
-        command = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pnggray -r150 -sOutputFile="
-                  + TestSupport::quoted(out) + " " + in;
-    EXPECT_EQ(std::system((command + " 2>/dev/null").c_str()), 0) << command;
-    return greyPng(out);
+    return TestSupport::readQr(rgbOf(readGreyPng(TestSupport::rasterised(file))));
 }
 
 const std::string Texts[] = {"https://www.orvane.example/", "Ελληνικά γράμματα",
@@ -74,11 +49,12 @@ TEST(FormatsTest, EachFormatReadsBackAsTheText)
     for (const char *name : {"a.png", "a.svg", "a.pdf", "a.eps", "a.txt"}) {
         for (const std::string &text : Texts) {
             SCOPED_TRACE(std::string(name) + ": " + text);
-            const Outcome outcome = run(dir, {"-o", name, "--verify", "--", text});
+            const Outcome outcome = run(dir, {"-o", name, "--eci", "--verify", "--", text});
             ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
             EXPECT_EQ(outcome.out, "");
             if (std::string(name) != "a.txt") {
-                EXPECT_EQ(TestSupport::readQr(rgbOf(rasterised(dir, name))), text);
+                EXPECT_EQ(zxingRead(dir.file(name)), text);
+                EXPECT_EQ(TestSupport::zbarRead(TestSupport::rasterised(dir.file(name))), text);
             }
         }
     }
@@ -92,7 +68,7 @@ TEST(FormatsTest, TheQuietZoneIsMarginModulesOfBackground)
         const std::vector<std::string> args = {"--scale", "3", "--margin", std::to_string(margin),
                                                "-o", "q.png", "quiet"};
         ASSERT_EQ(run(dir, args).exitCode, 0);
-        const Grey grey = greyPng(dir.file("q.png"));
+        const TestSupport::GreyPng grey = readGreyPng(dir.file("q.png"));
         const Symbol::SymbolRaster symbol("quiet", 1);
         ASSERT_EQ(grey.width, (symbol.modules() + 2 * margin) * 3);
         const int zone = margin * 3;
@@ -119,7 +95,7 @@ TEST(FormatsTest, TheLevelChangesTheVersionAsTheCapacityTableSays)
     for (const auto &c : cases) {
         ASSERT_EQ(run(dir, {"--level", c.level, "--margin", "0", "--scale", "1", "-o", "l.png",
                             url}).exitCode, 0);
-        EXPECT_EQ(greyPng(dir.file("l.png")).width, 17 + 4 * c.version) << c.level;
+        EXPECT_EQ(readGreyPng(dir.file("l.png")).width, 17 + 4 * c.version) << c.level;
     }
 }
 
@@ -132,7 +108,7 @@ TEST(FormatsTest, EciMakesReadersDecodeUtf8AndWithoutItTheSymbolIsTheDesktops)
         if (eci)
             args.insert(args.begin(), "--eci");
         ASSERT_EQ(run(dir, args).exitCode, 0);
-        const Grey grey = greyPng(dir.file("e.png"));
+        const TestSupport::GreyPng grey = readGreyPng(dir.file("e.png"));
         if (eci) {
             std::vector<std::uint8_t> padded(std::size_t(grey.width + 20) * (grey.height + 20), 255);
             for (int y = 0; y < grey.height; ++y)
@@ -155,7 +131,7 @@ TEST(FormatsTest, EciMakesReadersDecodeUtf8AndWithoutItTheSymbolIsTheDesktops)
 TEST(FormatsTest, StandardOutputGetsTheFilesBytesAndNothingElse)
 {
     TempDir dir;
-    for (const char *format : {"png", "svg", "pdf", "utf8", "bmp", "jpg"}) {
+    for (const char *format : {"png", "svg", "pdf", "eps", "utf8", "bmp", "jpg"}) {
         SCOPED_TRACE(format);
         const std::string file = std::string("same.") + (std::string(format) == "utf8" ? "txt" : format);
         ASSERT_EQ(run(dir, {"-o", file, "same bytes"}).exitCode, 0);
@@ -177,30 +153,365 @@ TEST(FormatsTest, StandardOutputGetsTheFilesBytesAndNothingElse)
 TEST(FormatsTest, AnUnreadablePictureFailsVerificationAndIsNotWritten)
 {
     TempDir dir;
-    for (const char *name : {"same.png", "same.svg", "same.pdf"}) {
+    for (const char *name : {"same.png", "same.svg", "same.pdf", "same.eps"}) {
         const Outcome outcome =
             run(dir, {"--fg", "808080", "--bg", "808080", "--verify", "-o", name, "x"});
         EXPECT_EQ(outcome.exitCode, 1) << name;
-        EXPECT_EQ(outcome.err, "orvane-qr-make: verification failed: no symbol could be read back\n");
+        EXPECT_EQ(outcome.err, "orvane-qr-make: verification failed: the dark modules are no "
+                               "darker than the light ones: readers need dark on light\n");
         EXPECT_FALSE(std::filesystem::exists(dir.file(name)));
     }
 }
 
-TEST(FormatsTest, PhysicalSizeAndColours)
+// One verdict a colour, whatever the format and the scale: each composed
+// over white in sRGB as viewers do, and a pass read by zbarimg as well.
+TEST(FormatsTest, TheSameColoursGetTheSameVerdictInEveryFormatAndScale)
 {
     TempDir dir;
-    ASSERT_EQ(run(dir, {"--size", "30mm", "-o", "s.svg", "x"}).exitCode, 0);
-    const std::string svg = TestSupport::readText(dir.file("s.svg"));
-    EXPECT_NE(svg.find("width=\"30mm\" height=\"30mm\""), std::string::npos) << svg;
-    EXPECT_NE(svg.find("shape-rendering=\"crispEdges\""), std::string::npos);
-    // 1 inch at 300 dpi on 29 modules: 10 pixels a module, and a pHYs chunk.
-    ASSERT_EQ(run(dir, {"--size", "1in", "--dpi", "300", "-o", "s.png", "x"}).exitCode, 0);
-    EXPECT_EQ(greyPng(dir.file("s.png")).width, 290);
-    const std::vector<unsigned char> png = readFileBytes(dir.file("s.png"));
-    EXPECT_NE(std::string(png.begin(), png.end()).find("pHYs"), std::string::npos);
-    const Outcome tiny = run(dir, {"--size", "2mm", "--dpi", "72", "-o", "t.png", "x"});
-    EXPECT_EQ(tiny.exitCode, 1);
-    // Colours with transparency read back over white.
-    EXPECT_EQ(run(dir, {"--fg", "203080", "--bg", "FFFFFF00", "--verify", "-o", "c.png", "x"})
-                  .exitCode, 0);
+    const struct { const char *fg; const char *bg; bool readable; bool translucent; } colours[] = {
+        {"888888", "FFFFFF", true, false},  {"000000C0", "FFFFFF", true, true},
+        {"00000080", "FFFFFF", true, true}, {"00008080", "FFFFFF", true, true},
+        {"777777", "FFFFFF", true, false},  {"FFFFFF", "FFFFFF", false, false},
+        // Over a coloured background: the dark modules are the foreground
+        // laid over it, in every format.
+        {"000000C0", "8888FF", true, true}, {"00000080", "C0C0FF80", true, true},
+    };
+    const std::string text = "https://www.orvane.example/";
+    for (const auto &colour : colours) {
+        for (const char *format : {"png", "svg", "pdf", "eps"}) {
+            for (const char *scale : {"2", "4", "8", "16"}) {
+                SCOPED_TRACE(std::string(colour.fg) + " on " + colour.bg + " " + format + " at "
+                             + scale);
+                const std::string name = std::string("c.") + format;
+                std::filesystem::remove(dir.file(name));
+                const Outcome outcome = run(dir, {"--fg", colour.fg, "--bg", colour.bg, "--scale",
+                                                  scale, "--verify", "-o", name, text});
+                if (colour.translucent && std::string(format) == "eps") {
+                    // PostScript has no transparency: refused, not misdrawn.
+                    EXPECT_EQ(outcome.exitCode, 2);
+                    EXPECT_EQ(outcome.err.rfind("orvane-qr-make: --fg is translucent, and EPS "
+                                                "cannot show it",
+                                                0),
+                              0u)
+                        << outcome.err;
+                    continue;
+                }
+                ASSERT_EQ(outcome.exitCode, colour.readable ? 0 : 1) << outcome.err;
+                if (colour.readable) {
+                    EXPECT_EQ(TestSupport::zbarRead(TestSupport::rasterised(dir.file(name))),
+                              text);
+                }
+            }
+        }
+    }
+}
+
+TEST(FormatsTest, LongTextsVerifyUpToTheCapacityInTheDrawnFormats)
+{
+    TempDir dir;
+    // Byte mode: a version 40 symbol holds 2953 bytes at level L and 1273 at H.
+    const struct { const char *level; std::size_t capacity; } levels[] = {{"L", 2953}, {"H", 1273}};
+    for (const char *name : {"long.svg", "long.pdf", "long.eps"}) {
+        for (const auto &level : levels) {
+            SCOPED_TRACE(std::string(name) + " at " + level.level);
+            std::string text;
+            for (std::size_t i = 0; text.size() < level.capacity; ++i)
+                text += "abcdefghijklmnopqrstuvwxyz"[i * 7 % 26];
+            Outcome outcome = run(dir, {"--level", level.level, "--verify", "-o", name, text});
+            ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+            EXPECT_EQ(zxingRead(dir.file(name)), text);
+            outcome = run(dir, {"--level", level.level, "--verify", "-o", name, text + "z"});
+            EXPECT_EQ(outcome.exitCode, 1);
+            EXPECT_EQ(outcome.err, "orvane-qr-make: The text is too long for a QR Code symbol.\n");
+        }
+    }
+}
+
+TEST(FormatsTest, ABatchOfLongSvgLinesVerifiesWithoutCrashing)
+{
+    TempDir dir;
+    std::string input;
+    for (const int length : {300, 1000, 1273, 20})
+        input += std::string(std::size_t(length), 'a') + "\n";
+    const Outcome outcome = run(dir, {"--batch", "--verify", "-o", "{n}.svg"}, input);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(zxingRead(dir.file("3.svg")), std::string(1273, 'a'));
+}
+
+TEST(FormatsTest, VerificationJudgesTheTextReadersShow)
+{
+    TempDir dir;
+    const std::string differently = "orvane-qr-make: verification failed: readers may show this "
+                                    "text differently; --eci marks it as UTF-8\n";
+    const struct { std::string text; bool eci; int exitCode; std::string err; } cases[] = {
+        {"Grüße 東京", false, 1, differently},
+        {"café", false, 1, differently},
+        {"Grüße 東京", true, 0, ""},
+        {"plain ASCII, ~ and \\ too", false, 0, ""},
+        // Not UTF-8: bytes, compared as bytes; ECI would call them UTF-8.
+        {"\xff\xfe latin-1 \xe9", false, 0, ""},
+        {"\xff\xfe latin-1 \xe9", true, 1,
+         "orvane-qr-make: --eci marks the text as UTF-8, and this input is not UTF-8.\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove(dir.file("t.png"));
+        std::vector<std::string> args = {"--verify", "-o", "t.png"};
+        if (c.eci)
+            args.push_back("--eci");
+        const Outcome outcome = run(dir, args, c.text);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(std::filesystem::exists(dir.file("t.png")), c.exitCode == 0);
+        if (c.exitCode == 0) {
+            EXPECT_EQ(TestSupport::zbarRead(dir.file("t.png"), true), c.text);
+        }
+        if (c.exitCode == 0 && c.text[0] != '\xff') {
+            EXPECT_EQ(TestSupport::zbarRead(dir.file("t.png")), c.text); // as zbarimg shows it
+        }
+    }
+}
+
+TEST(FormatsTest, BytesWithANulAreEncodedAsEightBitData)
+{
+    TempDir dir;
+    const std::string data("a\0b\0\xff\n", 6);
+    for (const char *name : {"n.png", "n.svg", "n.pdf", "n.eps", "n.txt", "n.bmp"}) {
+        SCOPED_TRACE(name);
+        const Outcome outcome = run(dir, {"--verify", "-o", name}, data);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    }
+    EXPECT_EQ(TestSupport::zbarRead(dir.file("n.png"), true), data);
+    EXPECT_EQ(zxingRead(dir.file("n.pdf")), data);
+    // A NUL alone and a NUL at either end.
+    for (const std::string &edge :
+         {std::string(1, '\0'), std::string("\0x", 2), std::string("x\0", 2)}) {
+        ASSERT_EQ(run(dir, {"--verify", "-o", "e.png"}, edge).exitCode, 0);
+        EXPECT_EQ(TestSupport::zbarRead(dir.file("e.png"), true), edge);
+    }
+}
+
+namespace {
+
+// The width and the density of a PNG file as pngcheck reports them.
+struct Density
+{
+    long width = 0;
+    long perMetre = 0;
+};
+
+Density pngcheck(const std::string &file)
+{
+    const std::string report =
+        TestSupport::commandOutput("pngcheck -v " + TestSupport::quoted(file));
+    Density density;
+    const std::size_t image = report.find(" image, ");
+    const std::size_t phys = report.find("pixels/meter");
+    if (image != std::string::npos)
+        density.width = std::stol(report.substr(report.rfind('\n', image) + 1));
+    if (phys != std::string::npos)
+        density.perMetre = std::stol(report.substr(report.rfind(' ', report.rfind('x', phys)) + 1));
+    return density;
+}
+
+} // namespace
+
+TEST(FormatsTest, PngSizeIsTheSizeAskedForInWholePixelsAModule)
+{
+    TempDir dir;
+    const std::string text110(110, 'a');
+    const struct {
+        const char *size;
+        double mm;
+        const char *dpi;
+        const std::string &text;
+    } cases[] = {
+        {"30mm", 30, nullptr, text110}, {"50mm", 50, nullptr, text110},
+        {"1in", 25.4, "300", Texts[0]}, {"2.5cm", 25, "600", Texts[0]},
+        {"72pt", 25.4, "150", Texts[0]}, {"17.5mm", 17.5, "203", Texts[0]},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " at " + (c.dpi ? c.dpi : "300"));
+        std::vector<std::string> args = {"--size", c.size, "--verify", "-o", "s.png", c.text};
+        if (c.dpi) {
+            args.insert(args.begin(), {"--dpi", c.dpi});
+        }
+        const Outcome outcome = run(dir, args);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        const Density density = pngcheck(dir.file("s.png"));
+        const int modules =
+            Symbol::SymbolRaster(c.text.c_str(), 1, {Symbol::Level::H, false, 4}).modules();
+        ASSERT_GT(density.perMetre, 0);
+        EXPECT_EQ(density.width % modules, 0);
+        const double pixels = density.width / double(modules);
+        EXPECT_GE(pixels, 3);
+        // The whole pixels nearest to the size at the dpi.
+        const double dpi = c.dpi ? std::stod(c.dpi) : 300;
+        EXPECT_EQ(pixels, std::round(c.mm / 25.4 * dpi / modules));
+        EXPECT_NEAR(density.width / double(density.perMetre) * 1000, c.mm, c.mm * 0.005);
+        EXPECT_EQ(TestSupport::zbarRead(dir.file("s.png")), c.text);
+    }
+}
+
+TEST(FormatsTest, APngSizeTooSmallForThreePixelsAModuleIsRefusedWithOneThatWorks)
+{
+    TempDir dir;
+    const struct { const char *size; const char *dpi; const char *smallest; } cases[] = {
+        {"5mm", nullptr, "6.2mm"},  // 29 modules at 300 dpi: 2.5 pixels round to 3
+        {"2mm", "72", "25.6mm"},    // at 72 dpi
+        {"0.1in", "600", "3.1mm"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        std::filesystem::remove(dir.file("t.png"));
+        std::vector<std::string> args = {"--size", c.size, "-o", "t.png", "x"};
+        if (c.dpi)
+            args.insert(args.begin(), {"--dpi", c.dpi});
+        const Outcome outcome = run(dir, args);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, std::string("orvane-qr-make: The size is too small: the symbol's 29 "
+                                           "modules would get fewer than 3 pixels each at ")
+                                   + (c.dpi ? c.dpi : "300") + " dpi; " + c.smallest
+                                   + " or more works.\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("t.png")));
+        args[c.dpi ? 3 : 1] = c.smallest;
+        EXPECT_EQ(run(dir, args).exitCode, 0);
+    }
+}
+
+TEST(FormatsTest, VectorSizesAreExactAndWrittenWithoutExponents)
+{
+    TempDir dir;
+    const struct { std::vector<std::string> args; std::string width; } cases[] = {
+        {{"--size", "30mm"}, "width=\"30mm\" height=\"30mm\""},
+        {{"--size", "12345mm"}, "width=\"12345mm\" height=\"12345mm\""},
+        {{"--size", "1.5in"}, "width=\"38.1mm\""},
+        {{"--size", "1.1mm"}, "width=\"1.1mm\""},
+        {{"--dpi", "7", "--scale", "3"}, "width=\"315.6857mm\""}, // 29 x 3 pixels at 7 dpi
+        {{"--scale", "3121"}, "width=\"90509\""},                 // pixels
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "s.svg", "x"});
+        ASSERT_EQ(run(dir, args).exitCode, 0);
+        const std::string svg = TestSupport::readText(dir.file("s.svg"));
+        EXPECT_NE(svg.find(c.width), std::string::npos) << svg.substr(0, 300);
+        EXPECT_EQ(svg.find("e+"), std::string::npos);
+        EXPECT_NE(svg.find("shape-rendering=\"crispEdges\""), std::string::npos);
+    }
+    // PDF: the page as pdfinfo reads it, with nothing to complain of.
+    ASSERT_EQ(run(dir, {"--size", "61.5mm", "--fg", "00000080", "-o", "s.pdf", "x"}).exitCode, 0);
+    const std::string info =
+        TestSupport::commandOutput("pdfinfo " + TestSupport::quoted(dir.file("s.pdf")) + " 2>&1");
+    EXPECT_NE(info.find("Page size:       174.331 x 174.331 pts"), std::string::npos) << info;
+    EXPECT_EQ(info.find("rror"), std::string::npos) << info;
+}
+
+TEST(FormatsTest, EpsBoundingBoxesAreRoundedOutwardAndExactInHighResolution)
+{
+    TempDir dir;
+    const struct { const char *size; const char *box; const char *exact; } cases[] = {
+        {"174pt", "0 0 174 174", "0 0 174 174"},
+        {"61.5mm", "0 0 175 175", "0 0 174.3307 174.3307"},
+        {"100.2pt", "0 0 101 101", "0 0 100.2 100.2"},
+        {"5080mm", "0 0 14400 14400", "0 0 14400 14400"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        ASSERT_EQ(run(dir, {"--size", c.size, "--verify", "-o", "b.eps", "x"}).exitCode, 0);
+        const std::string eps = TestSupport::readText(dir.file("b.eps"));
+        EXPECT_NE(eps.find(std::string("\n%%BoundingBox: ") + c.box + "\n"), std::string::npos);
+        EXPECT_NE(eps.find(std::string("\n%%HiResBoundingBox: ") + c.exact + "\n"),
+                  std::string::npos);
+    }
+    // Ghostscript crops to the exact box, not the whole points: 61.5 mm at
+    // 720 dpi is 1743.3 pixels, not 1750.
+    ASSERT_EQ(run(dir, {"--size", "61.5mm", "-o", "b.eps", "x"}).exitCode, 0);
+    TestSupport::commandOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pnggray -r720 "
+                               "-sOutputFile=" + TestSupport::quoted(dir.file("b.png")) + " "
+                               + TestSupport::quoted(dir.file("b.eps")));
+    const TestSupport::GreyPng page = readGreyPng(dir.file("b.png"));
+    EXPECT_NEAR(page.width, 1743.3, 1);
+    EXPECT_EQ(TestSupport::readQr(rgbOf(page)), "x");
+}
+
+TEST(FormatsTest, EpsIsTheSameEveryRunUnlessSourceDateEpochGivesADate)
+{
+    TempDir dir;
+    ASSERT_EQ(run(dir, {"-o", "one.eps", "label"}).exitCode, 0);
+    ASSERT_EQ(run(dir, {"-o", "two.eps", "label"}, {}, "SOURCE_DATE_EPOCH=").exitCode, 0);
+    EXPECT_EQ(readFileBytes(dir.file("one.eps")), readFileBytes(dir.file("two.eps")));
+    EXPECT_EQ(TestSupport::readText(dir.file("one.eps")).find("CreationDate"), std::string::npos);
+    ASSERT_EQ(run(dir, {"-o", "dated.eps", "label"}, {}, "SOURCE_DATE_EPOCH=1700000000").exitCode,
+              0);
+    EXPECT_NE(TestSupport::readText(dir.file("dated.eps"))
+                  .find("\n%%CreationDate: 2023-11-14T22:13:20Z\n"),
+              std::string::npos);
+    // The PDF has no date either.
+    ASSERT_EQ(run(dir, {"-o", "one.pdf", "label"}).exitCode, 0);
+    ASSERT_EQ(run(dir, {"-o", "two.pdf", "label"}).exitCode, 0);
+    EXPECT_EQ(readFileBytes(dir.file("one.pdf")), readFileBytes(dir.file("two.pdf")));
+}
+
+TEST(FormatsTest, DrawnFormatsHaveLimitsOfTheirOwnNotTheRasters)
+{
+    TempDir dir;
+    const struct { std::vector<std::string> args; int exitCode; std::string err; } cases[] = {
+        // 29 modules at scale 3121: far past a raster, a few KB of SVG.
+        {{"--scale", "3121", "-o", "huge.svg", "hi"}, 0, ""},
+        {{"--scale", "3121", "-o", "o.png", "hi"}, 1,
+         "The picture would be too large at this scale."},
+        {{"--dpi", "100000", "--size", "100in", "-o", "o.png", "hi"}, 1,
+         "The size is too large for a PNG picture at 100000 dpi: give a smaller size or a lower "
+         "--dpi."},
+        {{"--size", "5080mm", "-o", "o.pdf", "hi"}, 0, ""},
+        {{"--size", "5081mm", "-o", "o.pdf", "hi"}, 1,
+         "PDF pages can be at most 200 inches (14400 pt) a side; this one would be 200.04 inches."},
+        {{"--size", "201in", "-o", "o.eps", "hi"}, 1,
+         "EPS pages can be at most 200 inches (14400 pt) a side; this one would be 201 inches."},
+        {{"--scale", "1000", "-o", "o.pdf", "hi"}, 1,
+         "PDF pages can be at most 200 inches (14400 pt) a side; this one would be 302.08 inches."},
+        {{"--size", "264583mm", "-o", "o.svg", "hi"}, 0, ""},
+        // At the smallest, a version 40 symbol of 185 modules still reads.
+        {{"--size", "3pt", "--verify", "-o", "o.pdf", std::string(1273, 'a')}, 0, ""},
+        {{"--size", "3pt", "--verify", "-o", "o.eps", std::string(1273, 'a')}, 0, ""},
+        {{"--size", "3pt", "--verify", "-o", "o.svg", std::string(1273, 'a')}, 0, ""},
+        {{"--size", "1mm", "-o", "o.pdf", "hi"}, 1,
+         "PDF pages must be at least 3 pt (about 1.06 mm) a side; this one would be 2.8346 pt."},
+        {{"--size", "1mm", "-o", "o.svg", "hi"}, 1,
+         "An SVG picture must be at least 3 pt (about 1.06 mm) a side; this one would be 1 mm."},
+        {{"--size", "26500cm", "-o", "o.svg", "hi"}, 1,
+         "An SVG picture can be at most 1000000 px (about 264 m) a side; this one would be 265 m."},
+        {{"--scale", "40000", "-o", "o.svg", "hi"}, 1,
+         "An SVG picture can be at most 1000000 px (about 264 m) a side; this one would be "
+         "1160000 px."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const Outcome outcome = run(dir, c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+        if (c.exitCode == 1) {
+            EXPECT_EQ(outcome.err, "orvane-qr-make: " + c.err + "\n");
+        }
+    }
+    EXPECT_LT(std::filesystem::file_size(dir.file("huge.svg")), 10000u);
+}
+
+TEST(FormatsTest, VerifyingPdfAndEpsWithoutTheirProgramsSaysWhatToInstall)
+{
+    TempDir dir;
+    const struct { const char *name; const char *err; } cases[] = {
+        {"m.pdf", "--verify of PDF needs pdftoppm, which is not installed: install poppler-utils."},
+        {"m.eps", "--verify of EPS needs gs, which is not installed: install ghostscript."},
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome = run(dir, {"--verify", "-o", c.name, "x"}, {}, "PATH=/nonexistent");
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, std::string("orvane-qr-make: ") + c.err + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.file(c.name)));
+    }
+    // Without --verify nothing is needed.
+    EXPECT_EQ(run(dir, {"-o", "m.pdf", "x"}, {}, "PATH=/nonexistent").exitCode, 0);
 }

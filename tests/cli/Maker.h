@@ -33,12 +33,17 @@ inline std::string readText(const std::string &fileName)
     return readFileText(fileName);
 }
 
-// Runs the maker in `dir` with `args` and `input` on standard input.
-inline Outcome run(const TempDir &dir, const std::vector<std::string> &args, const std::string &input = {})
+// Runs the maker in `dir` with `args` and `input` on standard input, with
+// `environment` (NAME=VALUE words for env(1)) added to its environment.
+inline Outcome run(const TempDir &dir, const std::vector<std::string> &args,
+                   const std::string &input = {}, const std::string &environment = {})
 {
     TestSupport::writeFileBytes(dir.file(".in"), {input.begin(), input.end()});
     std::string command = "cd ";
-    command.append(quoted(dir.path().string())).append(" && ").append(quoted(ORVANE_QR_MAKE));
+    command.append(quoted(dir.path().string())).append(" && ");
+    if (!environment.empty())
+        command.append("env ").append(environment).append(" ");
+    command.append(quoted(ORVANE_QR_MAKE));
     for (const std::string &arg : args)
         command.append(" ").append(quoted(arg));
     command += " < .in > .out 2> .err";

@@ -1,0 +1,81 @@
+#include "export/Eps.h"
+
+#include "symbol/SymbolRaster.h"
+#include "toolkit/UserError.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace Export {
+
+namespace {
+
+std::string rgb(const Colour &c)
+{
+    return colourComponents(c).append(" setrgbcolor\n");
+}
+
+// SOURCE_DATE_EPOCH, for reproducible builds of labels: whole seconds since
+// 1970 in UTC; anything else gives no date.
+std::string creationDate()
+{
+    const char *epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch || !*epoch || std::string(epoch).find_first_not_of("0123456789") != std::string::npos
+        || std::string(epoch).size() > 12)
+        return {};
+    const std::time_t seconds = std::time_t(std::strtoll(epoch, nullptr, 10));
+    std::tm utc{};
+    char text[32];
+    if (!gmtime_r(&seconds, &utc) || !std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc))
+        return {};
+    std::string line = "%%CreationDate: ";
+    return line.append(text).append("\n");
+}
+
+} // namespace
+
+std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,
+                                int scale)
+{
+    const Colour &fg = appearance.foreground;
+    const Colour &bg = appearance.background;
+    if (!fg.opaque() || (bg.a != 0 && !bg.opaque()))
+        throw Toolkit::UserError("EPS has no transparency: give opaque colours.");
+    const int m = raster.modules();
+    const double side = pageSidePt(appearance, m, scale, "EPS");
+    // Rounded outward; a hair of floating-point noise is not a point more.
+    const long box = long(std::ceil(side - 1e-6));
+    const std::string whole = std::to_string(box), exact = decimal(side, 4);
+    std::string out = "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: orvane-qr-make\n";
+    out.append(creationDate());
+    out.append("%%BoundingBox: 0 0 ").append(whole).append(" ").append(whole).append("\n");
+    out.append("%%HiResBoundingBox: 0 0 ").append(exact).append(" ").append(exact).append("\n");
+    out.append("%%LanguageLevel: 2\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n"
+               "save\n2 dict begin\n"
+               // x y width R: one run of dark modules, one module high.
+               "/R { 3 1 roll moveto dup 0 rlineto 0 1 rlineto neg 0 rlineto closepath }"
+               " bind def\n");
+    // Module units from here on, rows counted from the top as in the symbol.
+    out += decimal(side / m, 6) + " dup scale\n";
+    if (bg.a != 0)
+        out += rgb(bg) + "0 0 " + std::to_string(m) + " " + std::to_string(m) + " rectfill\n";
+    out += "newpath\n";
+    std::size_t lineStart = out.size();
+    raster.forEachDarkRun([&](int x, int y, int length) {
+        // DSC keeps lines under 256 bytes.
+        if (out.size() - lineStart > 200) {
+            out += '\n';
+            lineStart = out.size();
+        } else if (out.size() != lineStart) {
+            out += ' ';
+        }
+        out.append(std::to_string(x)).append(" ").append(std::to_string(m - 1 - y));
+        out.append(" ").append(std::to_string(length)).append(" R");
+    });
+    out.append("\n").append(rgb(fg)).append("fill\nend\nrestore\nshowpage\n%%EOF\n");
+    return {out.begin(), out.end()};
+}
+
+} // namespace Export

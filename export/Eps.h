@@ -1,0 +1,26 @@
+#pragma once
+
+#include "export/Appearance.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Symbol {
+class SymbolRaster;
+}
+
+namespace Export {
+
+/// The symbol as an EPS file (PostScript level 2) the size of the symbol (see
+/// moduleMm, at `scale` pixels a module when no size is given): its dark
+/// modules one filled path of runs over the background. %%BoundingBox is the
+/// page rounded outward to whole points, %%HiResBoundingBox the exact page.
+/// No date of making, unless SOURCE_DATE_EPOCH gives one, so the same symbol
+/// gives the same bytes.
+/// @throws Toolkit::UserError for a translucent colour (PostScript has no
+///         transparency; a wholly transparent background is left out), or
+///         when the page would be below MinPageSidePt or above MaxPageSidePt
+std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,
+                                int scale);
+
+} // namespace Export

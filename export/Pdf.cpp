@@ -1,0 +1,100 @@
+#include "export/Pdf.h"
+
+#include "symbol/SymbolRaster.h"
+#include "toolkit/UserError.h"
+
+#include <cstdio>
+#include <string>
+
+#include <zlib.h>
+
+namespace Export {
+
+namespace {
+
+// `data` packed by deflate, as PDF's FlateDecode takes it.
+std::string deflated(const std::string &data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+                  reinterpret_cast<const Bytef *>(data.data()), uLong(data.size()), 6)
+        != Z_OK)
+        throw Toolkit::UserError("Cannot make the picture: out of memory");
+    out.resize(size);
+    return out;
+}
+
+// The page's drawing in module units, rows counted from the top as in the
+// symbol: the transform is the one inexact number, every run is whole.
+std::string drawing(const Symbol::SymbolRaster &raster, const Appearance &appearance,
+                    double side)
+{
+    const int m = raster.modules();
+    std::string out = decimal(side / m, 6) + " 0 0 " + decimal(side / m, 6) + " 0 0 cm\n";
+    const auto paint = [&out](const Colour &c, const char *state) {
+        if (!c.opaque())
+            out.append("/").append(state).append(" gs ");
+        out.append(colourComponents(c)).append(" rg\n");
+    };
+    if (appearance.background.a > 0) {
+        paint(appearance.background, "Back");
+        out.append("0 0 ").append(std::to_string(m)).append(" ").append(std::to_string(m));
+        out.append(" re f\n");
+    }
+    paint(appearance.foreground, "Fore");
+    raster.forEachDarkRun([&out, m](int x, int y, int length) {
+        out.append(std::to_string(x)).append(" ").append(std::to_string(m - 1 - y)).append(" ");
+        out.append(std::to_string(length)).append(" 1 re\n");
+    });
+    out.append("f\n");
+    return out;
+}
+
+// The transparency of the translucent colours, as named graphics states.
+std::string states(const Appearance &appearance)
+{
+    std::string out;
+    for (const auto &[colour, name] : {std::pair{appearance.background, "Back"},
+                                       std::pair{appearance.foreground, "Fore"}}) {
+        if (!colour.opaque())
+            out.append(" /").append(name).append(" << /ca ").append(decimal(colour.a / 255.0, 4))
+                .append(" >>");
+    }
+    return out.empty() ? out : " /ExtGState <<" + out + " >>";
+}
+
+} // namespace
+
+std::vector<std::uint8_t> pdfOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,
+                                int scale)
+{
+    const double side = pageSidePt(appearance, raster.modules(), scale, "PDF");
+    const std::string box = decimal(side, 4);
+    const std::string content = deflated(drawing(raster, appearance, side));
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box + " " + box
+            + "] /Resources <<" + states(appearance) + " >> /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " /Filter /FlateDecode >>\nstream\n"
+            + content + "\nendstream",
+        // No date of making: the same symbol gives the same bytes.
+        "<< /Creator (orvane-qr-make) /Producer (orvane-qr-make) >>",
+    };
+    std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::string table = "xref\n0 6\n0000000000 65535 f \n";
+    for (std::size_t i = 0; i < std::size(objects); ++i) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", out.size());
+        table += entry;
+        out.append(std::to_string(i + 1)).append(" 0 obj\n").append(objects[i]);
+        out.append("\nendobj\n");
+    }
+    const std::size_t tableAt = out.size();
+    out.append(table).append("trailer\n<< /Size 6 /Root 1 0 R /Info 5 0 R >>\nstartxref\n");
+    out.append(std::to_string(tableAt)).append("\n%%EOF\n");
+    return {out.begin(), out.end()};
+}
+
+} // namespace Export

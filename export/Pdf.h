@@ -1,0 +1,23 @@
+#pragma once
+
+#include "export/Appearance.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Symbol {
+class SymbolRaster;
+}
+
+namespace Export {
+
+/// The symbol as a one-page PDF file the size of the symbol (see moduleMm, at
+/// `scale` pixels a module when no size is given), its dark modules one filled
+/// path of runs over the background, drawn in module units under one
+/// transform, translucent colours with their transparency. No date of
+/// making: the same symbol gives the same bytes.
+/// @throws Toolkit::UserError when the page would be below MinPageSidePt or above MaxPageSidePt
+std::vector<std::uint8_t> pdfOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,
+                                int scale);
+
+} // namespace Export

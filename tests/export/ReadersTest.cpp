@@ -1,0 +1,166 @@
+// The readers --verify reads pictures back with: what they show of our own
+// pictures, and how they fail on what is not.
+
+#include "export/Png.h"
+#include "export/PngReader.h"
+#include "export/ProgramReader.h"
+#include "export/Svg.h"
+#include "export/SvgReader.h"
+#include "export/Text.h"
+#include "symbol/SymbolRaster.h"
+#include "tests/common/TempDir.h"
+#include "toolkit/UserError.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace Export;
+
+namespace {
+
+Appearance look(const char *fg, const char *bg)
+{
+    return {*parseColour(fg), *parseColour(bg), {}, {}};
+}
+
+// Every module of `image` (4 pixels a module) against the greys of its colour.
+void expectModules(const GreyImage &image, const Symbol::SymbolRaster &raster,
+                   const SeenGreys &greys)
+{
+    ASSERT_EQ(image.width, raster.modules() * 4);
+    for (int y = 0; y < raster.modules(); ++y)
+        for (int x = 0; x < raster.modules(); ++x)
+            ASSERT_NEAR(image.at(4 * x + 2, 4 * y + 2),
+                        raster.isDark(x, y) ? greys.dark : greys.light, 1)
+                << x << "," << y;
+}
+
+} // namespace
+
+TEST(ReadersTest, PngAndSvgShowTheColoursComposedOverTheBackgroundAndWhitePaper)
+{
+    const struct { const char *fg; const char *bg; } colours[] = {
+        {"000000", "FFFFFF"}, {"0000FF80", "FFFF00"}, {"00000080", "FFFFFF00"},
+        {"203080", "80808080"}, {"FF000040", "00FF0040"},
+    };
+    for (const auto &c : colours) {
+        for (const int scale : {1, 2, 3, 5}) {
+            SCOPED_TRACE(std::string(c.fg) + " on " + c.bg + " at " + std::to_string(scale));
+            const Symbol::SymbolRaster raster("colours", scale, {Symbol::Level::M, false, 4});
+            const Appearance appearance = look(c.fg, c.bg);
+            const std::optional<GreyImage> png =
+                readPng(pngOf(raster, appearance), raster.modules() * 4);
+            ASSERT_TRUE(png);
+            expectModules(*png, raster, seenGreys(appearance));
+            const std::string svg = svgOf(raster, appearance, scale);
+            const std::optional<GreyImage> drawn =
+                readSvg({svg.begin(), svg.end()}, raster.modules() * 4);
+            ASSERT_TRUE(drawn);
+            expectModules(*drawn, raster, seenGreys(appearance));
+        }
+    }
+    EXPECT_FALSE(readPng({'P', 'N', 'G'}, 8));
+    EXPECT_FALSE(readSvg({'<', 's', 'v', 'g'}, 8));
+}
+
+TEST(ReadersTest, TerminalTextReadsBackOnlyAsTheSquareTextOfWrites)
+{
+    for (const char *text : {"x", "even and odd widths: 25 or 29 modules"}) {
+        for (const bool invert : {false, true}) {
+            const Symbol::SymbolRaster raster(text, 1, {Symbol::Level::L, false, invert ? 2 : 1});
+            const std::optional<GreyImage> grey = greyOfText(textOf(raster, invert), invert, 4);
+            ASSERT_TRUE(grey) << text;
+            expectModules(*grey, raster, {0, 255});
+        }
+    }
+    const Symbol::SymbolRaster odd("x", 1, {Symbol::Level::L, false, 0}); // 21 modules
+    const std::string good = textOf(odd, false);
+    // The last line's first cell, a finder pattern's upper half, inked below.
+    std::string inkedHalfRow = good;
+    inkedHalfRow.replace(good.rfind('\n', good.size() - 2) + 1, 3, "\u2588");
+    const std::string bad[] = {"", "\n", good.substr(0, good.size() - 1), good + "\n",
+                               good + good.substr(0, good.find('\n') + 1), "x" + good,
+                               inkedHalfRow, "\u2580\u2580\u2580\n"};
+    for (const std::string &text : bad) {
+        EXPECT_FALSE(greyOfText(text, false, 4)) << text;
+    }
+}
+
+namespace {
+
+// A folder of stand-ins for pdftoppm and gs, put first on PATH while it lives.
+class FakePrograms
+{
+public:
+    FakePrograms() : m_path(std::getenv("PATH") ? std::getenv("PATH") : "")
+    {
+        setenv("PATH", m_dir.path().c_str(), 1);
+    }
+    ~FakePrograms() { setenv("PATH", m_path.c_str(), 1); }
+
+    void write(const std::string &name, const std::string &script) const
+    {
+        std::ofstream(m_dir.file(name)) << "#!/bin/sh\n" << script << "\n";
+        std::filesystem::permissions(m_dir.file(name), std::filesystem::perms::owner_all);
+    }
+
+private:
+    TestSupport::TempDir m_dir;
+    std::string m_path;
+};
+
+std::string failure(const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const Toolkit::UserError &error) {
+        return error.what();
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(ReadersTest, ProgramsAreFedTheFileAndTheirFailuresAreSaid)
+{
+    const FakePrograms fakes;
+    const std::vector<std::uint8_t> file = {'%', 'P', 'D', 'F', '\0', '\n'};
+    const auto pdf = [&file] { readPdf(file, 2); };
+    const auto eps = [&file] { readEps(file, 2); };
+    EXPECT_EQ(failure(pdf),
+              "--verify of PDF needs pdftoppm, which is not installed: install poppler-utils.");
+    EXPECT_EQ(failure(eps),
+              "--verify of EPS needs gs, which is not installed: install ghostscript.");
+
+    const struct { const char *script; std::string failure; } cases[] = {
+        // The file arrives whole on standard input; a header with comments.
+        {"[ \"$(/usr/bin/od -An -c)\" = \"$(printf '%%PDF\\0\\n' | /usr/bin/od -An -c)\" ] ||"
+         " exit 9\n"
+         "printf 'P5\\n# made here\\n2 2\\n# and here\\n255\\n\\001\\002\\003\\004'",
+         ""},
+        {"echo 'Syntax Error: bad things' >&2; echo more >&2; exit 3",
+         "pdftoppm could not read the PDF picture: Syntax Error: bad things"},
+        {"exit 1", "pdftoppm could not read the PDF picture: it gave no reason"},
+        {"kill -9 $$", "pdftoppm could not read the PDF picture: it gave no reason"},
+        {"printf 'P5 3 3 255\\n123456789'",
+         "pdftoppm could not read the PDF picture: it gave no grey picture of 2 x 2 pixels"},
+        {"printf 'P5 2 2 255\\n123'",
+         "pdftoppm could not read the PDF picture: it gave no grey picture of 2 x 2 pixels"},
+        {"printf 'P6 2 2 255\\n123456789abc'",
+         "pdftoppm could not read the PDF picture: it gave no grey picture of 2 x 2 pixels"},
+        {"/usr/bin/head -c 100000000 /dev/zero",
+         "pdftoppm could not read the PDF picture: it gave more than a picture of the size asked "
+         "for"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.script);
+        fakes.write("pdftoppm", c.script);
+        EXPECT_EQ(failure(pdf), c.failure);
+    }
+    fakes.write("pdftoppm", cases[0].script);
+    const GreyImage image = readPdf(file, 2);
+    EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
