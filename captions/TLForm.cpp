@@ -1,5 +1,6 @@
 #include "captions/TLForm.h"
 
+#include "toolkit/Accessibility.h"
 #include "toolkit/MessageService.h"
 
 #include <QAbstractButton>
@@ -42,6 +43,7 @@ TLForm::TLForm(const QString &name, Toolkit::Services &services, QWidget *parent
 {
     static const bool accessible = (QAccessible::installFactory(formInterface), true);
     (void)accessible;
+    Toolkit::installAccessibility();
     setObjectName(name);
     // The windows keep their designed places in every language; Qt's own
     // dialogs follow a right-to-left language.

@@ -1,7 +1,5 @@
 #include "toolkit/Accessibility.h"
 
-#include "toolkit/ImageControl.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -25,37 +23,15 @@ public:
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
 };
 
-// The preview image also tells its size and where it is on the screen.
-class PictureAccessible : public GraphicAccessible, public QAccessibleImageInterface
-{
-public:
-    explicit PictureAccessible(ImageControl *control)
-        : GraphicAccessible(control)
-    {
-    }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ImageInterface)
-            return static_cast<QAccessibleImageInterface *>(this);
-        return GraphicAccessible::interface_cast(type);
-    }
-    QString imageDescription() const override { return widget()->accessibleDescription(); }
-    QSize imageSize() const override { return control()->picture().size(); }
-    QPoint imagePosition() const override
-    {
-        return control()->viewport()->mapToGlobal(control()->pictureRect().topLeft());
-    }
-
-private:
-    const ImageControl *control() const { return static_cast<const ImageControl *>(widget()); }
-};
-
 QAccessibleInterface *makeInterface(const QString &className, QObject *object)
 {
     if (className == QLatin1String("Toolkit::ImageControl"))
-        return new PictureAccessible(static_cast<ImageControl *>(object));
+        return new GraphicAccessible(static_cast<QWidget *>(object));
     if (className == QLatin1String("Toolkit::GmPreview"))
         return new GraphicAccessible(static_cast<QWidget *>(object));
+    // Panels group controls; a reader has no use for hearing them as frames.
+    if (className == QLatin1String("Toolkit::Panel"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Pane);
     return nullptr;
 }
 

@@ -7,8 +7,8 @@ class QWidget;
 namespace Toolkit {
 
 /// Registers the accessible interfaces of the controls we paint ourselves
-/// (the picture, the print preview); each of their constructors calls it,
-/// and it does its work once.
+/// (the picture, the print preview) and of the panels; the windows and those
+/// controls call it when they are made, and it does its work once.
 void installAccessibility();
 
 /// Sets what a screen reader says of `control` and tells the reader that it

@@ -95,10 +95,6 @@ TEST_F(AccessibilityTest, ThePictureIsAGraphicThatSaysWhatItHolds)
     EXPECT_EQ(picture->text(QAccessible::Description),
               QString::fromUtf8("Version %1, %2 × %2 modules, %3 × %3 pixels")
                   .arg((modules - 17) / 4).arg(modules).arg(expected.width));
-    auto *image2 = static_cast<QAccessibleImageInterface *>(
-        picture->interface_cast(QAccessible::ImageInterface));
-    ASSERT_NE(image2, nullptr);
-    EXPECT_EQ(image2->imageSize(), QSize(expected.width, expected.height));
     EXPECT_FALSE(picture->state().focusable); // not a stop of the Tab order
     EXPECT_EQ(picture->childCount(), 0);
 
