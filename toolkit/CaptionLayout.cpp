@@ -23,16 +23,29 @@ QSize measure(const QFontMetrics &metrics, const QStringList &lines)
     return QSize(width, metrics.height() * int(lines.size()));
 }
 
+// Where a caption may break into two lines. Word breaks come after a blank
+// or before an opening parenthesis, as in "ヘルプ(&H)"; any break is every
+// place Unicode allows, between the characters of Chinese and Japanese words
+// too.
+enum class Breaks { Words, Any };
+
+bool isWordBreak(const QString &caption, qsizetype at)
+{
+    return caption[at - 1].isSpace() || caption[at] == QLatin1Char('(')
+           || caption[at] == QChar(0xFF08);
+}
+
 // The two-line split whose wider line is narrowest, or none when the caption
-// has no place to break. Lines break where Unicode allows: at blanks, and
-// between the characters of Chinese and Japanese text.
-QStringList bestSplit(const QFontMetrics &metrics, const QString &caption)
+// has no place to break.
+QStringList bestSplit(const QFontMetrics &metrics, const QString &caption, Breaks breaks)
 {
     QStringList best;
     int bestWidth = 0;
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, caption);
-    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < caption.size();
-         at = breaks.toNextBoundary()) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, caption);
+    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < caption.size();
+         at = finder.toNextBoundary()) {
+        if (breaks == Breaks::Words && !isWordBreak(caption, at))
+            continue;
         const QStringList lines = {caption.left(at).trimmed(), caption.mid(at).trimmed()};
         if (lines[0].isEmpty() || lines[1].isEmpty())
             continue;
@@ -56,21 +69,31 @@ CaptionLayout layoutCaption(const QString &caption, const QFont &font, QSize roo
 {
     QFont sized = font;
     const int designPixels = font.pixelSize() > 0 ? font.pixelSize() : 16;
-    for (int pixels = designPixels; pixels >= SmallestCaptionPixels; --pixels) {
-        sized.setPixelSize(pixels);
-        const QFontMetrics metrics(sized);
-        const QStringList one(caption);
-        const QSize oneSize = measure(metrics, one);
-        if (fits(oneSize, room))
-            return {sized, one, oneSize, true};
-        const QStringList two = bestSplit(metrics, caption);
-        if (!two.isEmpty() && fits(measure(metrics, two), room))
-            return {sized, two, measure(metrics, two), true};
+    // From the design size down to the readable one, one line or two broken
+    // between words; then two broken anywhere; only then smaller still.
+    const struct { int largest, smallest; Breaks breaks; } passes[] = {
+        {designPixels, ReadableCaptionPixels, Breaks::Words},
+        {designPixels, ReadableCaptionPixels, Breaks::Any},
+        {ReadableCaptionPixels - 1, SmallestCaptionPixels, Breaks::Any},
+    };
+    for (const auto &pass : passes) {
+        for (int pixels = pass.largest; pixels >= pass.smallest; --pixels) {
+            sized.setPixelSize(pixels);
+            const QFontMetrics metrics(sized);
+            const QStringList one(caption);
+            const QSize oneSize = measure(metrics, one);
+            if (fits(oneSize, room))
+                return {sized, one, oneSize, true};
+            const QStringList two = bestSplit(metrics, caption, pass.breaks);
+            if (!two.isEmpty() && fits(measure(metrics, two), room))
+                return {sized, two, measure(metrics, two), true};
+        }
     }
     // Nothing fits: the smallest size, on two lines where there is height for
     // them, each line elided to the room.
+    sized.setPixelSize(SmallestCaptionPixels);
     const QFontMetrics metrics(sized);
-    QStringList lines = bestSplit(metrics, caption);
+    QStringList lines = bestSplit(metrics, caption, Breaks::Any);
     if (lines.isEmpty() || metrics.height() * 2 > room.height())
         lines = QStringList(caption);
     for (QString &line : lines)

@@ -31,8 +31,10 @@ struct CaptionLayout
 };
 
 /// Sets `caption` in `room` with `font` or smaller (never below
-/// SmallestCaptionPixels). Two lines break at the blank that makes the
-/// wider line narrowest.
+/// SmallestCaptionPixels): down to ReadableCaptionPixels on one line or two
+/// broken between words (after a blank, before "("), then two broken
+/// wherever Unicode allows (inside Chinese and Japanese words), then
+/// smaller. Two lines break where the wider line is narrowest.
 CaptionLayout layoutCaption(const QString &caption, const QFont &font, QSize room);
 
 /// The caption as a reader sees it: "&&" becomes "&", any other "&" goes.

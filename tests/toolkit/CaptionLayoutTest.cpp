@@ -43,6 +43,7 @@ TEST(CaptionLayoutTest, TwoLinesComeBeforeASmallerSize)
         {"&Copy To Clipboard", {100, 35}, 16, 2},   // as large as its neighbours
         {"In &Zwischenablage kopieren", {100, 35}, 13, 2},
         {"Vergr\u00F6\u00DFern", {51, 27}, 11, 1},       // one word: smaller only
+        {"\u30D8\u30EB\u30D7(&H)", {46, 35}, Toolkit::ReadableCaptionPixels, 2, false},
         {"\u30AF\u30EA\u30C3\u30D7\u30DC\u30FC\u30C9\u306B\u30B3\u30D4\u30FC(&C)", {100, 35}, Toolkit::ReadableCaptionPixels, 2, false},
     };
     for (const Case &c : cases) {
@@ -57,6 +58,10 @@ TEST(CaptionLayoutTest, TwoLinesComeBeforeASmallerSize)
         EXPECT_EQ(layout.lines.size(), c.lines);
         EXPECT_EQ(layout.lines.join(QString()).remove(QLatin1Char(' ')),
                   QString(caption).remove(QLatin1Char(' ')));
+        // A word is kept whole where a blank or a parenthesis allows.
+        if (caption.contains(QLatin1Char('(')) && layout.lines.size() == 2
+            && caption.indexOf(QLatin1Char('(')) <= 4)
+            EXPECT_TRUE(layout.lines[1].startsWith(QLatin1Char('('))) << layout.lines[1].toStdString();
         expectFits(layout, c.room);
     }
 }
