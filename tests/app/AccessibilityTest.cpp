@@ -7,6 +7,7 @@
 #include "app/TBarCodeForm.h"
 #include "print/TPrintPreviewForm.h"
 #include "symbol/PreviewPipeline.h"
+#include "tests/app/MainWindowTest.h"
 #include "tests/common/FakeServices.h"
 #include "tests/common/TempDir.h"
 #include "toolkit/XiButton.h"
@@ -36,30 +37,20 @@ QString text(QObject *object, QAccessible::Text kind)
     return iface ? iface->text(kind) : QStringLiteral("<no interface>");
 }
 
-class AccessibilityTest : public testing::Test
+class AccessibilityTest : public TestSupport::MainWindowTest
 {
 protected:
     AccessibilityTest()
-        : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(dir.path());
         fakes.printers.names = {"office", "lab"};
         fakes.printers.folder = QString::fromStdString(dir.path().string());
-    }
-    ~AccessibilityTest() override
-    {
-        form.reset();
-        std::filesystem::current_path(m_previous);
     }
 
     App::TBarCodeForm &open()
     {
-        form = std::make_unique<App::TBarCodeForm>(fakes.services);
-        form->show();
+        MainWindowTest::open().show();
         return *form;
     }
-    template <class T = QWidget>
-    T *component(const char *name) { return form->findChild<T *>(QString::fromLatin1(name)); }
     // The caption of the label a reader hears for `control` (Qt names a
     // drop-down list by its choice and points to its label).
     static QString labelOf(QWidget *control)
@@ -68,13 +59,6 @@ protected:
             return label->text(QAccessible::Name);
         return QStringLiteral("<no label>");
     }
-
-    TestSupport::TempDir dir;
-    TestSupport::FakeServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
-    std::unique_ptr<App::TBarCodeForm> form;
-
-private:
-    std::filesystem::path m_previous;
 };
 
 } // namespace

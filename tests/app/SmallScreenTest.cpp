@@ -6,6 +6,7 @@
 
 #include "app/TBarCodeForm.h"
 #include "print/TPrintPreviewForm.h"
+#include "tests/app/MainWindowTest.h"
 #include "tests/common/FakeServices.h"
 #include "tests/common/TempDir.h"
 
@@ -27,30 +28,18 @@ namespace {
 // 1024 x 768 at scale factor 2.
 const QSize SmallestScreen(512, 384);
 
-class SmallScreenTest : public testing::Test
+class SmallScreenTest : public TestSupport::MainWindowTest
 {
 protected:
-    SmallScreenTest()
-        : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(dir.path());
-        fakes.printers.names = {"office"};
-    }
-    ~SmallScreenTest() override
-    {
-        form.reset();
-        std::filesystem::current_path(m_previous);
-    }
+    SmallScreenTest() { fakes.printers.names = {"office"}; }
+
     void openShown(QSize size)
     {
-        form = std::make_unique<App::TBarCodeForm>(fakes.services);
-        form->resize(size);
+        open().resize(size);
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    template <class T = QWidget>
-    T *component(const char *name) { return form->findChild<T *>(QString::fromLatin1(name)); }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(form->windowHandle(), key, modifiers);
@@ -59,13 +48,6 @@ protected:
     {
         return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     }
-
-    TestSupport::TempDir dir;
-    TestSupport::FakeServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
-    std::unique_ptr<App::TBarCodeForm> form;
-
-private:
-    std::filesystem::path m_previous;
 };
 
 } // namespace

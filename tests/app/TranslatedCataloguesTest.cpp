@@ -4,6 +4,7 @@
 
 #include "app/TBarCodeForm.h"
 #include "print/TPrintPreviewForm.h"
+#include "tests/app/MainWindowTest.h"
 #include "tests/common/FakeServices.h"
 #include "tests/common/TempDir.h"
 #include "toolkit/XiButton.h"
@@ -77,22 +78,17 @@ void expectLabelsWhole(const QWidget &window)
     }
 }
 
-class TranslatedCataloguesTest : public testing::TestWithParam<const char *>
+class TranslatedCataloguesTest : public TestSupport::MainWindowTest,
+                                 public testing::WithParamInterface<const char *>
 {
 protected:
-    TranslatedCataloguesTest()
-        : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(dir.path());
-        fakes.printers.names = {"office"};
-    }
-    ~TranslatedCataloguesTest() override { std::filesystem::current_path(m_previous); }
+    TranslatedCataloguesTest() { fakes.printers.names = {"office"}; }
 
     // Both windows as a user sees them with the catalogue: the main window at
     // its designed size, the print window opened from it.
     void checkWindows(const QByteArray &catalogue)
     {
-        App::TBarCodeForm main(fakes.services);
+        App::TBarCodeForm &main = open();
         main.resize(800, 726);
         main.show();
         EXPECT_EQ(main.windowTitle(), catalogueValue(catalogue, "BarCodeForm", "Caption"));
@@ -118,12 +114,6 @@ protected:
         EXPECT_EQ(checked, 8);
         EXPECT_TRUE(fakes.messages.errors.isEmpty());
     }
-
-    TestSupport::TempDir dir;
-    TestSupport::FakeServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
-
-private:
-    std::filesystem::path m_previous;
 };
 
 } // namespace
