@@ -2,9 +2,9 @@
 
 #include "captions/TLForm.h"
 #include "toolkit/Glyphs.h"
+#include "toolkit/WindowPlacement.h"
 
 #include <QBoxLayout>
-#include <QScreen>
 
 namespace App {
 
@@ -60,9 +60,7 @@ BarCodeDesign::BarCodeDesign(Captions::TLForm &form)
     form.setWindowTitle(QStringLiteral("Orvane QR Code  Maker"));
     form.setFont(font("MS Sans Serif", 11));
     form.setWindowIcon(Toolkit::glyph(Toolkit::Glyph::AppIcon, 64));
-    form.resize(800, 726);
-    if (const QScreen *screen = form.screen())
-        form.move(screen->availableGeometry().center() - form.rect().center());
+    Toolkit::placeOnScreen(form, QSize(800, 726));
 
     StatusBar2 = create<Toolkit::StatusBar>(form, "StatusBar2");
     StatusBar2->setSizeGripEnabled(false);
@@ -149,9 +147,10 @@ BarCodeDesign::BarCodeDesign(Captions::TLForm &form)
 
     placeCaptions();
 
-    // Tab goes as the eye does: the scale, the text, Preview, then the bottom
-    // row from the left, Exit last.
-    QWidget *order[] = {scale, value, previewButton, printButton, copyButton,
+    // Tab goes as the eye does: the scale, the text, the picture (only while
+    // it is larger than its area and so can be scrolled), Preview, then the
+    // bottom row from the left, Exit last.
+    QWidget *order[] = {scale, value, image, previewButton, printButton, copyButton,
                         saveButton, helpButton, exitButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

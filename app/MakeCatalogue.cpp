@@ -39,6 +39,7 @@ class NoClipboard : public Toolkit::ClipboardService
 {
 public:
     void setImage(const QImage &) override {}
+    void startDrag(const QImage &, QWidget &) override {}
 };
 
 class NoShell : public Toolkit::ShellService

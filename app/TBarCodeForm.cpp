@@ -5,6 +5,7 @@
 #include "symbol/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
 #include "symbol/SymbolRaster.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/StrToInt.h"
 #include "toolkit/MessageService.h"
@@ -39,6 +40,20 @@ QImage viewOf(const std::shared_ptr<const Symbol::RgbImage> &picture)
 
 } // namespace
 
+QString pictureDescription(int width, int height, int scale)
+{
+    if (width <= 0 || height <= 0 || scale <= 0)
+        return QStringLiteral("No picture yet");
+    // The picture has no quiet zone: its width is the symbol's, and a
+    // version n symbol is 17 + 4 n modules wide.
+    const int modules = width / scale;
+    return QStringLiteral("Version %1, %2 \u00D7 %2 modules, %3 \u00D7 %4 pixels")
+        .arg((modules - 17) / 4)
+        .arg(modules)
+        .arg(width)
+        .arg(height);
+}
+
 std::u16string editorText(const QPlainTextEdit &editor)
 {
     // The raw text keeps every character as typed (no-break spaces too); its
@@ -65,6 +80,7 @@ TBarCodeForm::TBarCodeForm(Toolkit::Services &services)
     connectCommand(m_ui.helpButton, [this] { helpButtonClick(); });
     connectCommand(m_ui.printButton, [this] { printButtonClick(); });
     connectCommand(m_ui.exitButton, [this] { exitButtonClick(); });
+    connect(m_ui.image, &Toolkit::ImageControl::dragStarted, this, [this] { imageDrag(); });
 
     loadSettings(m_settings, *m_ui.scale);
     try {
@@ -73,6 +89,7 @@ TBarCodeForm::TBarCodeForm(Toolkit::Services &services)
         // No symbol for the saved settings: the window opens without one and
         // says why once it is on the screen (showEvent).
         m_startupError = QString::fromUtf8(failure.what());
+        describePicture();
     }
     // A paste or the first key typed replaces the design address.
     m_ui.value->setFocus();
@@ -122,7 +139,22 @@ void TBarCodeForm::previewButtonClick()
         m_view = viewOf(m_picture);
         m_ui.image->setPicture(m_view);
     }
+    // Every Preview is announced, a picture kept for the same text too.
+    describePicture();
     captureScale(m_settings, *m_ui.scale, services().messages);
+}
+
+void TBarCodeForm::describePicture()
+{
+    const Symbol::RgbImage &picture = previewImage();
+    Toolkit::announce(*m_ui.image, QStringLiteral("QR Code"),
+                      pictureDescription(picture.width, picture.height, m_pictureScale));
+}
+
+void TBarCodeForm::imageDrag()
+{
+    if (!m_view.isNull())
+        services().clipboard.startDrag(m_view, *m_ui.image);
 }
 
 void TBarCodeForm::saveButtonClick()
@@ -174,8 +206,11 @@ void TBarCodeForm::printButtonClick()
         // The preview image as it is now, 100 mm right of and below the
         // paper's top-left corner, at its size at 96 pixels per inch.
         window->preview().drawGraphic(m_view, 100, 100, 1.0);
+        window->setCutNoticeShown(!m_view.isNull() && m_view.cacheKey() == m_cutNoticeFor);
     }
     services().runModal(*window);
+    if (window->cutNoticeShown())
+        m_cutNoticeFor = m_view.cacheKey();
 }
 
 void TBarCodeForm::exitButtonClick()

@@ -53,23 +53,35 @@ public:
     /// Closing: saves the settings and hides the window.
     void FormClose();
 
+    /// Drags the preview image out (the picture control asks for it).
+    void imageDrag();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     /// Shows an error of the first Preview once the window is on the screen.
     void showEvent(QShowEvent *event) override;
 
 private:
+    /// Tells a screen reader what the picture holds now.
+    void describePicture();
+
     QString m_startupError; ///< the first Preview's failure, not yet shown
     SettingsRecord m_settings;
     std::shared_ptr<const Symbol::RgbImage> m_picture;
     std::u16string m_pictureText; ///< what m_picture shows, at m_pictureScale
     int m_pictureScale = 0;
+    qint64 m_cutNoticeFor = 0; ///< the picture the print window said is printed cut
     QImage m_view; ///< the picture control's, the clipboard's and the print window's view of it
 };
 
 /// Where the help page is installed for a program at `executablePath`:
 /// share/doc/orvane-qr/Tesmar.htm two folders up from lib/orvane-qr/.
 QString installedHelpPage(const QString &executablePath);
+
+/// What a screen reader hears of a preview image `width` x `height` pixels at
+/// `scale` pixels a module: "Version 7, 45 × 45 modules, 360 × 360 pixels",
+/// or "No picture yet" without one.
+QString pictureDescription(int width, int height, int scale);
 
 /// The editor's text as the encoder gets it: lines separated by CR LF.
 std::u16string editorText(const QPlainTextEdit &editor);

@@ -1,13 +1,16 @@
 // orvane-qr: the desktop program.
 
+#include "app/DisplayCheck.h"
 #include "app/TBarCodeForm.h"
 #include "captions/Catalogue.h"
 #include "toolkit/PrinterService.h"
 #include "toolkit/QtMessageService.h"
 #include "toolkit/QtServices.h"
+#include "toolkit/QtTranslations.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLocale>
 #include <QPointer>
 
 #include <cstdio>
@@ -15,13 +18,22 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fputs("orvane-qr: no display to show the window on (DISPLAY is not set)\n", stderr);
+    // Qt aborts when the platform it asks for cannot start: what can be
+    // known beforehand is said plainly instead.
+    const App::DisplayChoice display =
+        App::chooseDisplay([](const char *name) { return qgetenv(name); },
+                           App::hasWaylandPlugin(App::platformPluginFolders()));
+    if (!display.problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(display.problem));
         return 1;
     }
+    if (!display.note.isEmpty())
+        std::fprintf(stderr, "%s\n", qUtf8Printable(display.note));
+    if (!display.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", display.platform);
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("orvane-qr"));
+    Toolkit::installQtTranslations(QLocale(), Toolkit::qtTranslationsFolder());
 
     Toolkit::QtMessageService messages;
     Toolkit::QtFileDialogService fileDialog;

@@ -51,6 +51,7 @@ class NoClipboard : public Toolkit::ClipboardService
 {
 public:
     void setImage(const QImage &image) override { held = image; }
+    void startDrag(const QImage &, QWidget &) override {}
     QImage held;
 };
 

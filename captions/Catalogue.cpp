@@ -3,9 +3,12 @@
 #include "captions/TLForm.h"
 #include "toolkit/ProfileFile.h"
 
+#include "toolkit/CaptionLayout.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMetaClassInfo>
 #include <QWidget>
 
@@ -91,6 +94,17 @@ void applyCaptions(TLForm &window)
         component.setProperty("text",
                               catalogue.readString(section, component.objectName(), caption));
     });
+    nameLabelledControls(window);
+}
+
+void nameLabelledControls(QWidget &window)
+{
+    // A label names the control it leads to, wherever the two sit: a screen
+    // reader hears the caption, without its accelerator marker.
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->buddy())
+            label->buddy()->setAccessibleName(Toolkit::withoutMnemonic(label->text()));
+    }
 }
 
 void storeCaptions(TLForm &window)

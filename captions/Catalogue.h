@@ -5,6 +5,7 @@
 #include <string_view>
 
 class QObject;
+class QWidget;
 
 namespace Captions {
 
@@ -29,8 +30,13 @@ bool hasCatalogueCaption(const QObject *component);
 
 /// Sets the window's title and its components' captions from the catalogue,
 /// section = the window's name, key "Caption" = the title, keys = component
-/// names; the current texts are the defaults. Creates nothing.
+/// names; the current texts are the defaults; then names the labelled
+/// controls (nameLabelledControls). Creates nothing.
 void applyCaptions(TLForm &window);
+
+/// Gives each control that a label leads to (its buddy) the label's caption,
+/// without "&", as its accessible name.
+void nameLabelledControls(QWidget &window);
 
 /// Writes the window's title and its components' captions to the catalogue in
 /// one rewrite of the file, in the order the window owns the components.

@@ -4,6 +4,7 @@
 #include "toolkit/GmPreview.h"
 
 class QLabel;
+class QScrollArea;
 
 namespace Captions {
 class TLForm;
@@ -19,8 +20,15 @@ struct PrintPreviewDesign
     explicit PrintPreviewDesign(Captions::TLForm &form);
 
     /// Places the printer list and the page range around the labels as their
-    /// captions are now, and sets the strip's minimum width to what it holds.
+    /// captions are now, and sizes the scrolling part of the strip to what it
+    /// holds.
     void placeCaptions();
+
+    /// The part of the top strip left of Panel1, which scrolls sideways when
+    /// the window is narrower than it, so that Panel1 never leaves the
+    /// screen; the focus brings each control into view.
+    QScrollArea *stripScroller;
+    QWidget *strip; ///< what stripScroller shows: the controls in their places
 
     Toolkit::Panel *Panel3;
     Toolkit::Label *Label11;

@@ -165,9 +165,22 @@ void TPrintPreviewForm::printButtonClick()
         printers.setCurrentName(m_ui.printer->currentText());
     const int to = Toolkit::strToInt(m_ui.toPage->text().toStdString());
     const int from = Toolkit::strToInt(m_ui.fromPage->text().toStdString());
-    // A queue removed since the list was made opens no printer: the preview
-    // then says so and prints nothing, never on another queue.
-    std::unique_ptr<QPrinter> printer = printers.openPrinter(printers.currentName());
+    // A queue removed since the list was made opens no printer, the default
+    // one too: the preview then says so and prints nothing, never on another
+    // queue.
+    const QString queue = printers.printName();
+    std::unique_ptr<QPrinter> printer = queue.isEmpty() ? nullptr : printers.openPrinter(queue);
+    if (printer && !m_cutNoticeShown) {
+        bool cut = false;
+        for (int page = std::max(1, std::min(from, to));
+             page <= std::min(preview().pageCount(), std::max(from, to)) && !cut; ++page)
+            cut = preview().cutsPicture(page);
+        if (cut) {
+            m_cutNoticeShown = true;
+            services().messages.showMessage(
+                QStringLiteral("The picture does not fit on the paper; it is printed cut."));
+        }
+    }
     preview().print(printer.get(), from, to);
 }
 

@@ -30,6 +30,12 @@ public:
     bool fromPageKeyPress(int key);
     void printButtonClick();
 
+    /// Whether "The picture does not fit on the paper; it is printed cut." has
+    /// been said for the picture shown: it is said once, at the first Print
+    /// of a picture that runs past the paper.
+    bool cutNoticeShown() const { return m_cutNoticeShown; }
+    void setCutNoticeShown(bool shown) { m_cutNoticeShown = shown; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     /// Esc closes the window, as Button1 does.
@@ -41,6 +47,7 @@ private:
     void enableNavigation();
 
     bool m_shown = false;
+    bool m_cutNoticeShown = false;
 };
 
 } // namespace Print

@@ -4,6 +4,8 @@
 // in the "Ancestry" class info, so that the caption catalogue can tell labels
 // and button controls from other components by class name.
 
+#include "toolkit/CaptionLayout.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -47,6 +49,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
+/// A push button with a glyph left of its caption, 4 px apart, centred
+/// together; a caption too wide goes on two lines, then smaller (see
+/// layoutCaption).
 class BitmapButton : public PushButton
 {
     Q_OBJECT
@@ -54,6 +59,14 @@ class BitmapButton : public PushButton
                             "TPersistent TObject")
 public:
     using PushButton::PushButton;
+
+    /// The room of the glyph and the caption: the face inside its bevel.
+    QRect captionFace() const { return rect().adjusted(4, 3, -4, -3); }
+    ButtonCaption caption() const { return buttonCaption(*this, captionFace(), 4); }
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
 /// True when `event` is Return or Enter, and then clicks `button`.
@@ -86,18 +99,23 @@ public:
 };
 
 /// The Unicode multi-line editor. Tab moves the focus on, as the platform's
-/// memo does by default; it never becomes part of the text.
+/// memo does by default; it never becomes part of the text. Each paragraph
+/// runs in its own direction: Arabic and Hebrew ones from the right edge.
 class Memo : public QPlainTextEdit
 {
     Q_OBJECT
     Q_CLASSINFO("Ancestry", "TTntMemo TCustomMemo TCustomEdit TWinControl TControl TComponent "
                             "TPersistent TObject")
 public:
-    explicit Memo(QWidget *parent = nullptr)
-        : QPlainTextEdit(parent)
-    {
-        setTabChangesFocus(true);
-    }
+    explicit Memo(QWidget *parent = nullptr);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void followParagraphDirections();
+
+    bool m_rightToLeft = false; ///< some paragraph runs from the right
 };
 
 class Panel : public QFrame

@@ -1,5 +1,6 @@
 #include "toolkit/GmPreview.h"
 
+#include "toolkit/Accessibility.h"
 #include "toolkit/MessageService.h"
 
 #include <QPainter>
@@ -61,6 +62,7 @@ GmPreview::GmPreview(MessageService &messages, QWidget *parent)
     , m_messages(messages)
     , m_pages(1)
 {
+    installAccessibility();
     setAlignment(Qt::AlignCenter);
     setBackgroundRole(QPalette::Dark);
     setWidget(new PageCanvas(*this, this));
@@ -103,6 +105,21 @@ void GmPreview::setZoom(int percent)
 {
     m_zoom = std::clamp(percent, MinZoom, MaxZoom);
     updateCanvas();
+}
+
+bool GmPreview::cutsPicture(int page) const
+{
+    if (page < 1 || page > pageCount())
+        return false;
+    const QRectF sheet(QPointF(0, 0), PaperMm);
+    for (const Graphic &g : m_pages[std::size_t(page - 1)]) {
+        const qreal mmPerPixel = MmPerInch / PicturePixelsPerInch * g.scale;
+        const QRectF placed(g.positionMm, QSizeF(g.picture.size()) * mmPerPixel);
+        // A thousandth of a millimetre is not a cut.
+        if (!sheet.adjusted(-1e-3, -1e-3, 1e-3, 1e-3).contains(placed))
+            return true;
+    }
+    return false;
 }
 
 QString GmPreview::footerText(int page) const
@@ -210,6 +227,8 @@ void GmPreview::updateCanvas()
     widget()->resize(int(PaperMm.width() * pixelsPerMm) + 20,
                      int(PaperMm.height() * pixelsPerMm) + 20);
     widget()->update();
+    announce(*this, QStringLiteral("Print preview"),
+             QStringLiteral("page %1 of %2, zoom %3 %").arg(m_current).arg(pageCount()).arg(m_zoom));
 }
 
 } // namespace Toolkit

@@ -17,7 +17,8 @@ class MessageService;
 /// The print-preview control: pages of A4 portrait paper holding pictures
 /// placed in millimetres from the paper's top-left corner, shown one at a
 /// time at a zoom, and printed through a printer. One routine, paintPage,
-/// draws a page for the screen and for the printer.
+/// draws a page for the screen and for the printer. A screen reader hears it
+/// as "Print preview", described by its page and zoom.
 class GmPreview : public QScrollArea
 {
     Q_OBJECT
@@ -53,6 +54,10 @@ public:
     int zoomStep() const { return 10; }
     /// Sets the zoom in percent, kept within 5 to 400.
     void setZoom(int percent);
+
+    /// True when a picture on page `page` runs past the edge of the paper, so
+    /// that it prints cut.
+    bool cutsPicture(int page) const;
 
     /// "Page {PAGE} of  {NUMPAGES}" with both macros expanded.
     QString footerText(int page) const;

@@ -18,6 +18,15 @@ QString PrinterService::currentName() const
     return names.value(fallback >= 0 && fallback < names.size() ? fallback : 0);
 }
 
+QString PrinterService::printName() const
+{
+    if (!m_current.isEmpty())
+        return m_current;
+    const int index = defaultPrinterIndex();
+    const QStringList names = printerNames();
+    return index >= 0 && index < names.size() ? names[index] : QString();
+}
+
 QStringList QtPrinterService::printerNames() const
 {
     return QPrinterInfo::availablePrinterNames();

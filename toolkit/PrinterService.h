@@ -32,6 +32,10 @@ public:
     /// @throws UserError "There is no default printer currently selected"
     ///         when no printer is installed and none was chosen
     QString currentName() const;
+    /// The queue a print goes to: the one chosen last, else the system's
+    /// default as it is now; empty when there is neither (then no printer
+    /// opens: a default queue that has gone is never replaced by another).
+    QString printName() const;
     /// Makes the named queue the current printer for the rest of the run.
     void setCurrentName(const QString &name) { m_current = name; }
 

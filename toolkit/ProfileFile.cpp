@@ -6,6 +6,9 @@
 
 #include <cerrno>
 
+#include <QLocale>
+#include <QStringDecoder>
+
 #include <limits>
 #include <optional>
 
@@ -26,10 +29,45 @@ std::string readAll(const QString &path, bool &unreadable)
 
 } // namespace
 
-QString decodeProfileValue(const std::string &bytes)
+QByteArray legacyCodePage(const QLocale &locale)
+{
+    switch (locale.language()) {
+    case QLocale::Japanese:
+        return "windows-932";
+    case QLocale::Chinese:
+        return locale.script() == QLocale::TraditionalHanScript ? "Big5" : "GBK";
+    case QLocale::Korean:
+        return "windows-949";
+    case QLocale::Russian:
+    case QLocale::Ukrainian:
+    case QLocale::Bulgarian:
+        return "windows-1251";
+    case QLocale::Arabic:
+        return "windows-1256";
+    case QLocale::Hebrew:
+        return "windows-1255";
+    case QLocale::Greek:
+        return "windows-1253";
+    case QLocale::Turkish:
+        return "windows-1254";
+    case QLocale::Polish:
+    case QLocale::Czech:
+    case QLocale::Hungarian:
+        return "windows-1250";
+    default:
+        return "windows-1252";
+    }
+}
+
+QString decodeProfileValue(const std::string &bytes, const QByteArray &codePage)
 {
     if (isValidUtf8(bytes))
         return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    if (codePage != "windows-1252") {
+        QStringDecoder decoder(codePage.constData());
+        if (decoder.isValid())
+            return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    }
     // Windows-1252: Latin-1 but for the printable characters at 0x80 to 0x9F;
     // its five unassigned bytes stay the C1 controls of the same value.
     static const char16_t high[32] = {
@@ -48,6 +86,7 @@ QString decodeProfileValue(const std::string &bytes)
 
 ProfileFile::ProfileFile(const QString &path)
     : m_path(path)
+    , m_codePage(legacyCodePage(QLocale()))
     , m_text(readAll(path, m_unreadable))
 {
 }
@@ -56,7 +95,7 @@ QString ProfileFile::readString(const QString &section, const QString &key,
                                 const QString &defaultValue) const
 {
     const std::optional<std::string> value = m_text.read(section.toStdString(), key.toStdString());
-    return value ? decodeProfileValue(*value) : defaultValue;
+    return value ? decodeProfileValue(*value, m_codePage) : defaultValue;
 }
 
 void ProfileFile::writeStrings(const QString &section,
@@ -73,7 +112,7 @@ void ProfileFile::writeStrings(const QString &section,
         // A caption read from the file and left as it was goes back byte for
         // byte, in whatever code page the file has it.
         const std::optional<std::string> stored = m_text.read(name, keyBytes);
-        encoded.emplace_back(keyBytes, stored && decodeProfileValue(*stored) == value
+        encoded.emplace_back(keyBytes, stored && decodeProfileValue(*stored, m_codePage) == value
                                            ? *stored
                                            : value.toStdString());
     }

@@ -2,7 +2,10 @@
 
 #include "toolkit/ProfileText.h"
 
+#include <QByteArray>
 #include <QString>
+
+class QLocale;
 
 #include <utility>
 #include <vector>
@@ -11,9 +14,10 @@ namespace Toolkit {
 
 /// An INI file on disk, read once when the object is made (a missing or
 /// unreadable file, or one that is not a regular file, reads as empty;
-/// opening creates nothing). Values are UTF-8, or Windows-1252 where their
-/// bytes are not UTF-8, as files written by hand in the system code page
-/// are. A file that is there but cannot be read is never written.
+/// opening creates nothing). Values are UTF-8, or, where their bytes are not
+/// UTF-8, in the legacy code page of the user's language (QLocale()), as
+/// files written by hand in the system code page are. A file that is there
+/// but cannot be read is never written.
 class ProfileFile
 {
 public:
@@ -41,11 +45,21 @@ public:
 private:
     QString m_path;
     bool m_unreadable = false; ///< set before m_text is read
+    QByteArray m_codePage;
     ProfileText m_text;
 };
 
+/// The code page 8-bit text of `locale`'s language was written in before
+/// UTF-8: windows-932 for Japanese, GBK and Big5 for simplified and
+/// traditional Chinese, windows-949 for Korean, windows-1251 for Russian,
+/// Ukrainian and Bulgarian, windows-1256 for Arabic, windows-1255 for Hebrew,
+/// windows-1253 for Greek, windows-1254 for Turkish, windows-1250 for
+/// Polish, Czech and Hungarian, windows-1252 for every other language.
+QByteArray legacyCodePage(const QLocale &locale);
+
 /// Text from the bytes of a profile value: UTF-8 when they are valid UTF-8,
-/// else Windows-1252.
-QString decodeProfileValue(const std::string &bytes);
+/// else `codePage` (windows-1252 when the system has no converter for it).
+QString decodeProfileValue(const std::string &bytes,
+                           const QByteArray &codePage = QByteArrayLiteral("windows-1252"));
 
 } // namespace Toolkit

@@ -1,11 +1,18 @@
 #include "toolkit/QtServices.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDrag>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QUrl>
 
 namespace Toolkit {
@@ -50,9 +57,49 @@ std::unique_ptr<QFileDialog> QtFileDialogService::makeSaveDialog(const Request &
     return dialog;
 }
 
+QtClipboardService::QtClipboardService() = default;
+QtClipboardService::~QtClipboardService() = default;
+
 void QtClipboardService::setImage(const QImage &image)
 {
     QGuiApplication::clipboard()->setImage(image);
+}
+
+static QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QMimeData *pictureMimeData(const QImage &image, const QString &folder)
+{
+    auto *data = new QMimeData;
+    data->setImageData(image);
+    const QByteArray png = encoded(image, "PNG");
+    data->setData(QStringLiteral("image/png"), png);
+    data->setData(QStringLiteral("image/bmp"), encoded(image, "BMP"));
+    QFile file(QDir(folder).filePath(QStringLiteral("QR Code.png")));
+    if (!folder.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(png) == png.size() && file.flush())
+        data->setUrls({QUrl::fromLocalFile(file.fileName())});
+    return data;
+}
+
+void QtClipboardService::startDrag(const QImage &image, QWidget &source)
+{
+    if (image.isNull())
+        return;
+    if (!m_dragFolder || !m_dragFolder->isValid())
+        m_dragFolder = std::make_unique<QTemporaryDir>();
+    auto *drag = new QDrag(&source);
+    drag->setMimeData(pictureMimeData(image, m_dragFolder->isValid() ? m_dragFolder->path()
+                                                                      : QString()));
+    // A thumbnail under the pointer, not the whole picture.
+    drag->setPixmap(QPixmap::fromImage(image).scaled(64, 64, Qt::KeepAspectRatio));
+    drag->exec(Qt::CopyAction);
 }
 
 void QtShellService::open(const QString &path)

@@ -5,6 +5,8 @@
 #include <memory>
 
 class QFileDialog;
+class QMimeData;
+class QTemporaryDir;
 
 namespace Toolkit {
 
@@ -22,12 +24,24 @@ public:
 /// gives "bmp"; empty for anything else.
 QString suffixOfFilter(const QString &filter);
 
-/// QClipboard.
+/// QClipboard and QDrag. The PNG file a drag offers lives in a temporary
+/// folder of the service's, removed with it.
 class QtClipboardService : public ClipboardService
 {
 public:
+    QtClipboardService();
+    ~QtClipboardService() override;
     void setImage(const QImage &image) override;
+    void startDrag(const QImage &image, QWidget &source) override;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dragFolder;
 };
+
+/// What a drag of `image` carries: "image/png", "image/bmp", Qt's own image,
+/// and a "text/uri-list" of "QR Code.png" written into `folder` (none when
+/// the file cannot be written).
+QMimeData *pictureMimeData(const QImage &image, const QString &folder);
 
 /// QDesktopServices: the desktop's handler for the file's type.
 class QtShellService : public ShellService

@@ -29,13 +29,17 @@ public:
     virtual std::optional<QString> getSaveFileName(const Request &request) = 0;
 };
 
-/// The system clipboard.
+/// The system clipboard, and drag and drop, which carries the same picture.
 class ClipboardService
 {
 public:
     virtual ~ClipboardService() = default;
     /// Replaces the clipboard's content with a bitmap.
     virtual void setImage(const QImage &image) = 0;
+    /// Drags the picture out of `source` and returns when it is dropped or
+    /// given up: PNG and BMP for documents and chats, a PNG file for file
+    /// managers.
+    virtual void startDrag(const QImage &image, QWidget &source) = 0;
 };
 
 /// The desktop shell.

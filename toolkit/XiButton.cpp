@@ -68,6 +68,11 @@ void XiButton::keyPressEvent(QKeyEvent *event)
         QPushButton::keyPressEvent(event);
 }
 
+bool XiButton::event(QEvent *event)
+{
+    return showCaptionTip(*this, event, caption().layout) || QPushButton::event(event);
+}
+
 void XiButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -81,35 +86,24 @@ void XiButton::paintEvent(QPaintEvent *)
     p.setBrush(gradient);
     p.drawRoundedRect(frame, 3, 3);
     if (hasFocus()) {
-        p.setPen(QPen(face.border, 1, Qt::DotLine));
+        // Solid, 2 px, in the caption's ink: at least 3 : 1 against every
+        // colour of the gradient.
+        p.setPen(QPen(face.text, 2));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(frame.adjusted(2, 2, -2, -2), 2, 2);
+        p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 2, 2);
     }
+    p.setRenderHint(QPainter::Antialiasing, false);
 
-    // Glyph and caption side by side, 4 px apart, centred as one block.
-    const int spacing = icon().isNull() ? 0 : 4;
-    const int glyphWidth = icon().isNull() ? 0 : iconSize().width();
-    const QString caption = text();
-    const QString shown = QString(caption).remove(QLatin1Char('&'));
-    // A caption wider than the button is drawn smaller rather than clipped.
-    QFont captionFont = font();
-    const int room = width() - glyphWidth - spacing - 6;
-    while (captionFont.pixelSize() > 9 && QFontMetrics(captionFont).horizontalAdvance(shown) > room)
-        captionFont.setPixelSize(captionFont.pixelSize() - 1);
-    p.setFont(captionFont);
-    const int textWidth = QFontMetrics(captionFont).horizontalAdvance(shown);
-    const int left = (width() - glyphWidth - spacing - textWidth) / 2 + (isDown() ? 1 : 0);
-    const int top = isDown() ? 1 : 0;
-    if (!icon().isNull()) {
-        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-        icon().paint(&p, QRect(left, (height() - iconSize().height()) / 2 + top, glyphWidth,
-                               iconSize().height()), Qt::AlignCenter, mode);
+    ButtonCaption shown = caption();
+    if (isDown()) {
+        shown.placement.glyph.translate(1, 1);
+        shown.placement.caption.translate(1, 1);
     }
-    const QRect textRect(left + glyphWidth + spacing, top, textWidth + 2, height());
     QPalette colours = palette();
-    colours.setColor(QPalette::ButtonText, face.text);
-    style()->drawItemText(&p, textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic,
-                          colours, true, caption, QPalette::ButtonText);
+    colours.setColor(QPalette::Active, QPalette::ButtonText, face.text);
+    colours.setColor(QPalette::Disabled, QPalette::ButtonText, face.text);
+    paintButtonCaption(p, *this, shown, colours,
+                       style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this));
 }
 
 } // namespace Toolkit

@@ -2,6 +2,7 @@
 #include "print/TPrintPreviewForm.h"
 
 #include "symbol/PictureFile.h"
+#include "tests/app/MainWindowTest.h"
 #include "symbol/PreviewPipeline.h"
 #include "tests/common/FakeServices.h"
 #include "tests/common/QrReader.h"
@@ -50,39 +51,14 @@ std::string fileText(const std::string &fileName)
 }
 
 // Each test runs in its own working directory with recorders for every service.
-class BarCodeFormTest : public testing::Test
+class BarCodeFormTest : public TestSupport::MainWindowTest
 {
 protected:
-    BarCodeFormTest()
-        : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(dir.path());
-    }
-    ~BarCodeFormTest() override
-    {
-        form.reset();
-        std::filesystem::current_path(m_previous);
-    }
-
-    App::TBarCodeForm &open()
-    {
-        form = std::make_unique<App::TBarCodeForm>(fakes.services);
-        return *form;
-    }
-    template <class T = QWidget>
-    T *component(const char *name) { return form->findChild<T *>(QString::fromLatin1(name)); }
     void click(const char *name) { component<QAbstractButton>(name)->click(); }
     void setScale(const char *text) { component<QLineEdit>("scale")->setText(text); }
     void setText(const QString &text) { component<QPlainTextEdit>("value")->setPlainText(text); }
     Symbol::RgbImage shown() { return fromQImage(component<Toolkit::ImageControl>("image")->picture()); }
     QString cwd() const { return QDir::currentPath(); }
-
-    TempDir dir;
-    TestSupport::FakeServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
-    std::unique_ptr<App::TBarCodeForm> form;
-
-private:
-    std::filesystem::path m_previous;
 };
 
 } // namespace

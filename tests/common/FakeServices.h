@@ -34,7 +34,9 @@ class FakeClipboard : public Toolkit::ClipboardService
 {
 public:
     QList<QImage> images;
+    QList<QImage> drags; ///< pictures dragged out
     void setImage(const QImage &image) override { images << image; }
+    void startDrag(const QImage &image, QWidget &) override { drags << image; }
 };
 
 class FakeShell : public Toolkit::ShellService

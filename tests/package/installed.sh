@@ -28,6 +28,11 @@ echo "== package"
 (cd "$build" && rm -f orvane-qr_*.deb && cpack -G DEB > "$work/cpack.log" 2>&1) \
     || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(ls "$build"/orvane-qr_*.deb)
+# What Help, a Wayland session, Qt's own texts and printing to PDF need.
+[ "$(dpkg-deb -f "$deb" Recommends)" = "xdg-utils, qt6-wayland, qt6-translations-l10n" ] \
+    || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+[ "$(dpkg-deb -f "$deb" Suggests)" = "printer-driver-cups-pdf" ] \
+    || fail "Suggests: $(dpkg-deb -f "$deb" Suggests)"
 lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
 cat "$work/lintian.log"
 ! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
@@ -43,40 +48,8 @@ appstreamcli validate --no-net /usr/share/metainfo/example.orvane.QrCodeMaker.me
     || fail "appstreamcli"
 
 echo "== a private print scheduler with one queue"
-cups=$work/cups
-mkdir -p "$cups"/{spool,cache,state,log,tmp}
-chmod 755 "$cups"
-cat > "$cups/cupsd.conf" <<CONF
-Listen $cups/cups.sock
-Browsing No
-WebInterface No
-LogLevel warn
-PreserveJobFiles Yes
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-CONF
-cat > "$cups/cups-files.conf" <<CONF
-ServerRoot $cups
-RequestRoot $cups/spool
-CacheDir $cups/cache
-StateDir $cups/state
-TempDir $cups/tmp
-ErrorLog $cups/log/error_log
-AccessLog $cups/log/access_log
-PageLog $cups/log/page_log
-FileDevice Yes
-User lp
-Group lp
-SystemGroup root
-CONF
-cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" &
-pids+=($!)
-export CUPS_SERVER=$cups/cups.sock
-for _ in $(seq 100); do [ -S "$CUPS_SERVER" ] && break; sleep 0.05; done
-lpadmin -p office -v file:///dev/null -E
-lpadmin -d office
+source "$(cd "$(dirname "$0")/../common" && pwd)/desktop.sh"
+start_private_cups "$work/cups" office
 
 echo "== as nobody, from a fresh home"
 home=$work/home
@@ -99,10 +72,7 @@ as_nobody orvane-qr-make --eci --verify -o "$home/code.png" 'Grüße from the pa
 [ "$(zbarimg --raw -q "$home/code.png" 2> /dev/null)" = 'Grüße from the package' ] \
     || fail "PNG read back"
 
-export DISPLAY=:93
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -ac > /dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
+start_xvfb 1280x1024x24
 as_nobody sh -c 'cd "$HOME" && exec orvane-qr' > "$work/gui.out" 2> "$work/gui.err" &
 gui=$!
 pids+=($gui)

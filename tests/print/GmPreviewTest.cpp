@@ -161,3 +161,27 @@ TEST(GmPreviewTest, OnlyThePixelsOnThePaperAreDrawn)
             << c.picture.width() << " at " << c.atMm.x();
     }
 }
+
+TEST(GmPreviewTest, APictureRunningPastThePaperIsToldFromOneThatFits)
+{
+    TestSupport::RecordingMessages messages;
+    GmPreview preview(messages);
+    preview.clear();
+    EXPECT_FALSE(preview.cutsPicture(1)); // an empty page
+    // From 100 mm, 110 mm of paper are left: 415 pixels at 96 per inch fit,
+    // 416 reach past the edge.
+    struct Case { QSize picture; QPointF atMm; bool cut; };
+    const Case cases[] = {
+        {{415, 10}, {100, 100}, false}, {{416, 10}, {100, 100}, true},
+        {{10, 740}, {100, 100}, false}, {{10, 760}, {100, 100}, true},
+        {{10, 10}, {-1, 100}, true},
+    };
+    for (const Case &c : cases) {
+        preview.clear();
+        QImage picture(c.picture, QImage::Format_RGB888);
+        picture.fill(Qt::black);
+        preview.drawGraphic(picture, c.atMm.x(), c.atMm.y(), 1.0);
+        EXPECT_EQ(preview.cutsPicture(1), c.cut) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_FALSE(preview.cutsPicture(2)); // no such page
+    }
+}

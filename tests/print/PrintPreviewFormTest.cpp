@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -271,9 +272,81 @@ TEST_F(PrintPreviewFormTest, TheTopStripNeverLetsItsRightPanelCoverTheRange)
     auto form = open();
     form->resize(200, 400); // narrower than the strip needs
     QCoreApplication::processEvents();
+    const QWidget *strip = component(*form, "Panel3");
     const QWidget *panel = component(*form, "Panel1");
-    for (const char *name : {"toPage", "Label2", "zoomOut"})
-        EXPECT_LT(component(*form, name)->geometry().right(), panel->x()) << name;
+    // What shows of each control, in the strip's coordinates, ends before
+    // Panel1; the strip scrolls to show the rest.
+    for (const char *name : {"toPage", "Label2", "zoomOut", "uFirst", "Label11"}) {
+        const QWidget *control = component(*form, name);
+        const QRect shown = control->visibleRegion().boundingRect();
+        if (!shown.isEmpty()) {
+            EXPECT_LT(control->mapTo(strip, shown.topRight()).x(), panel->x()) << name;
+        }
+    }
+    for (const char *name : {"Button1", "printButton"}) {
+        const QWidget *button = component(*form, name);
+        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << name;
+    }
+}
+
+TEST_F(PrintPreviewFormTest, ADefaultQueueThatHasGonePrintsNowhere)
+{
+    auto form = open();
+    component<QComboBox>(*form, "printer")->setCurrentIndex(0); // "Default Printer"
+    fakes.printers.names = {"second", "third"};                  // "first" removed meanwhile,
+    fakes.printers.defaultIndex = -1;                            // and with it the default
+    component<QAbstractButton>(*form, "printButton")->click();
+    EXPECT_TRUE(fakes.printers.jobs.isEmpty());
+    EXPECT_EQ(fakes.messages.messages, QStringList("Unable to print... No Printer available."));
+    // A new default is the default.
+    fakes.printers.defaultIndex = 1;
+    component<QAbstractButton>(*form, "printButton")->click();
+    EXPECT_EQ(fakes.printers.jobs, QStringList("third"));
+}
+
+// A picture that runs past the paper is printed cut, as the preview shows;
+// the first Print of such a picture says so, once.
+TEST_F(PrintPreviewFormTest, APictureWiderThanThePaperIsSaidToPrintCutOnce)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    {
+        App::TBarCodeForm main(fakes.services);
+        auto *value = main.findChild<QPlainTextEdit *>("value");
+        auto *preview = main.findChild<QAbstractButton *>("previewButton");
+        auto *print = main.findChild<QAbstractButton *>("printButton");
+        const QString notice = "The picture does not fit on the paper; it is printed cut.";
+        int presses = 2;
+        fakes.onModal = [&](QWidget &window) {
+            for (int i = 0; i < presses; ++i)
+                window.findChild<QAbstractButton *>("printButton")->click();
+        };
+        // 84 bytes at scale 8 still fit beside the 100 mm position; 85 do not.
+        value->setPlainText(QString(84, QLatin1Char('a')));
+        preview->click();
+        print->click();
+        EXPECT_TRUE(fakes.messages.messages.isEmpty());
+        value->setPlainText(QString(85, QLatin1Char('a')));
+        preview->click();
+        print->click();
+        EXPECT_EQ(fakes.messages.messages, QStringList(notice)); // two prints, one notice
+        print->click();                                           // the same picture again
+        EXPECT_EQ(fakes.messages.messages.size(), 1);
+        EXPECT_EQ(fakes.printers.jobs.size(), 6);                 // printed all the same
+        value->setPlainText(QString(90, QLatin1Char('a')));
+        preview->click();
+        presses = 1;
+        print->click();
+        EXPECT_EQ(fakes.messages.messages, QStringList({notice, notice}));
+        // Nothing printed, nothing said.
+        value->setPlainText(QString(95, QLatin1Char('a')));
+        preview->click();
+        fakes.printers.refuse = true;
+        print->click();
+        EXPECT_EQ(fakes.messages.messages.last(), "Unable to print... No Printer available.");
+        EXPECT_EQ(fakes.messages.messages.count(notice), 2);
+    }
+    std::filesystem::current_path(previous);
 }
 
 TEST_F(PrintPreviewFormTest, AChosenQueueThatHasGonePrintsNowhere)

@@ -5,6 +5,8 @@
 #include "tests/common/AsNobody.h"
 #include "tests/common/TempDir.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -221,4 +223,59 @@ TEST(ProfileTest, ACatalogueThatIsThereButCannotBeReadIsNeverWritten)
     }
     // A missing one is made.
     EXPECT_EQ(write(dir.file("new.INI")), "");
+}
+
+TEST(ProfileTest, EachLanguageHasTheLegacyCodePageItsFilesWereWrittenIn)
+{
+    const struct { const char *locale; const char *codePage; } cases[] = {
+        {"ja_JP", "windows-932"}, {"zh_CN", "GBK"}, {"zh_SG", "GBK"}, {"zh_TW", "Big5"},
+        {"zh_HK", "Big5"}, {"ko_KR", "windows-949"}, {"ru_RU", "windows-1251"},
+        {"uk_UA", "windows-1251"}, {"bg_BG", "windows-1251"}, {"ar_EG", "windows-1256"},
+        {"he_IL", "windows-1255"}, {"el_GR", "windows-1253"}, {"tr_TR", "windows-1254"},
+        {"pl_PL", "windows-1250"}, {"cs_CZ", "windows-1250"}, {"hu_HU", "windows-1250"},
+        {"de_DE", "windows-1252"}, {"fr_CA", "windows-1252"}, {"C", "windows-1252"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Toolkit::legacyCodePage(QLocale(QString::fromLatin1(c.locale))), c.codePage)
+            << c.locale;
+}
+
+TEST(ProfileTest, ValuesThatAreNotUtf8AreReadInTheLegacyCodePageOfTheLanguage)
+{
+    // The same caption in the code page of each language, written by hand;
+    // a UTF-8 value beside it is read as UTF-8 whatever the language.
+    struct Case { const char *locale; std::string bytes; const char *text; };
+    const Case cases[] = {
+        {"ja_JP", "\x83\x4E\x83\x8A\x83\x62\x83\x76\x83\x7B\x81\x5B\x83\x68", "クリップボード"},
+        {"zh_CN", "\xB8\xB4\xD6\xC6", "复制"},
+        {"zh_TW", "\xBD\xC6\xBB\x73", "複製"},
+        {"ko_KR", "\xBA\xB9\xBB\xE7", "복사"},
+        {"ru_RU", "\xCA\xEE\xEF\xE8\xF0\xEE\xE2\xE0\xF2\xFC", "Копировать"},
+        {"ar_EG", "\xE4\xD3\xCE", "نسخ"},
+        {"he_IL", "\xE4\xF2\xFA\xF7", "העתק"},
+        {"el_GR", "\xC1\xED\xF4\xE9\xE3\xF1\xE1\xF6\xDE", "Αντιγραφή"},
+        {"tr_TR", "\xC7\xFDk\xFD\xFE", "Çıkış"},
+        {"pl_PL", "Zapisz plik \xB3\xF3\xBF", "Zapisz plik łóż"},
+        {"de_DE", "Ma\xDFstab \x80", "Maßstab €"},
+    };
+    TestSupport::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("app.INI"));
+    const QLocale before;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const std::string content =
+            "[Form]\r\nLabel1=" + c.bytes + "\r\nLabel2=Gr\xC3\xBC\xC3\x9F" + "e\r\n";
+        TestSupport::writeFileBytes(dir.file("app.INI"), {content.begin(), content.end()});
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        Toolkit::ProfileFile file(path);
+        EXPECT_EQ(file.readString("Form", "Label1", ""), QString::fromUtf8(c.text));
+        EXPECT_EQ(file.readString("Form", "Label2", ""), QString::fromUtf8("Grüße"));
+        // Written back unchanged: the file keeps its bytes.
+        file.writeStrings("Form", {{"Caption", "T"}, {"Label1", QString::fromUtf8(c.text)},
+                                   {"Label2", QString::fromUtf8("Grüße")}});
+        const auto bytes = TestSupport::readFileBytes(dir.file("app.INI"));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+                  "[Form]\r\nLabel1=" + c.bytes + "\r\nLabel2=Gr\xC3\xBC\xC3\x9F" + "e\r\nCaption=T\r\n");
+    }
+    QLocale::setDefault(before);
 }

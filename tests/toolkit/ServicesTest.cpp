@@ -1,13 +1,21 @@
 #include "toolkit/QtServices.h"
 
 #include "toolkit/MessageService.h"
+#include "toolkit/QtTranslations.h"
+#include "tests/common/TempDir.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 TEST(ServicesTest, TheSaveDialogsSuffixFollowsTheChosenFilter)
@@ -36,4 +44,45 @@ TEST(ServicesTest, AFailedAllocationReadsOutOfMemory)
     EXPECT_EQ(Toolkit::MessageService::messageOf(std::bad_alloc()), "Out of memory");
     EXPECT_EQ(Toolkit::MessageService::messageOf(std::runtime_error("Page exceeded.")),
               "Page exceeded.");
+}
+
+TEST(ServicesTest, QtsOwnTextsComeInTheUsersLanguage)
+{
+    const QString folder = Toolkit::qtTranslationsFolder();
+    if (!QFileInfo::exists(folder + "/qtbase_de.qm"))
+        GTEST_SKIP() << "Qt's translations are not installed (qt6-translations-l10n)";
+    EXPECT_FALSE(Toolkit::installQtTranslations(QLocale(QLocale::Sanskrit), folder));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    EXPECT_TRUE(Toolkit::installQtTranslations(QLocale("de_DE"), folder));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy"), "&Kopieren");
+}
+
+TEST(ServicesTest, ADragCarriesThePictureAsPngBmpAndAFile)
+{
+    TestSupport::TempDir dir;
+    QImage picture(37, 29, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    for (int i = 0; i < 29; ++i)
+        picture.setPixelColor(i, i, Qt::black);
+    const std::unique_ptr<QMimeData> data(
+        Toolkit::pictureMimeData(picture, QString::fromStdString(dir.path().string())));
+    for (const char *type : {"image/png", "image/bmp"}) {
+        SCOPED_TRACE(type);
+        const QImage decoded = QImage::fromData(data->data(type));
+        EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB888), picture);
+    }
+    EXPECT_TRUE(data->data("image/png").startsWith("\x89PNG"));
+    EXPECT_TRUE(data->data("image/bmp").startsWith("BM"));
+    EXPECT_EQ(qvariant_cast<QImage>(data->imageData()), picture);
+    ASSERT_EQ(data->urls().size(), 1);
+    const QString file = data->urls()[0].toLocalFile();
+    EXPECT_EQ(file, QString::fromStdString(dir.file("QR Code.png")));
+    EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB888), picture);
+    EXPECT_TRUE(data->hasFormat("text/uri-list"));
+
+    // With no folder to write into, the pictures are still carried.
+    const std::unique_ptr<QMimeData> noFile(Toolkit::pictureMimeData(picture, "/proc/none"));
+    EXPECT_TRUE(noFile->urls().isEmpty());
+    EXPECT_TRUE(noFile->hasFormat("image/png"));
 }
