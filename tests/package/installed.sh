@@ -28,8 +28,10 @@ echo "== package"
 (cd "$build" && rm -f orvane-qr_*.deb && cpack -G DEB > "$work/cpack.log" 2>&1) \
     || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(ls "$build"/orvane-qr_*.deb)
-# What Help, a Wayland session, Qt's own texts and printing to PDF need.
-[ "$(dpkg-deb -f "$deb" Recommends)" = "xdg-utils, qt6-wayland, qt6-translations-l10n" ] \
+# What Help, a Wayland session, Qt's own texts, the maker's read-back of PDF
+# and EPS, and printing to PDF need.
+[ "$(dpkg-deb -f "$deb" Recommends)" = \
+    "xdg-utils, qt6-wayland, qt6-translations-l10n, poppler-utils, ghostscript" ] \
     || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 [ "$(dpkg-deb -f "$deb" Suggests)" = "printer-driver-cups-pdf" ] \
     || fail "Suggests: $(dpkg-deb -f "$deb" Suggests)"
