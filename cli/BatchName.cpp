@@ -67,6 +67,7 @@ BatchName::BatchName(const std::string &pattern)
         any = true;
         if (inside == "text") {
             m_pieces.push_back({Piece::Kind::Text, {}});
+            m_hasText = true;
         } else if (inside == "n") {
             m_pieces.push_back({Piece::Kind::Number, {}, 0});
             m_numbered = true;

@@ -21,8 +21,10 @@ public:
     /// The file name of line `number`.
     std::string expand(long number, const std::string &line) const;
 
-    /// Whether every line number gets a name of its own ({n} or {n:WIDTH}).
-    bool numbered() const { return m_numbered; }
+    /// Whether every line number gets a name of its own: {n} or {n:WIDTH}
+    /// without {text} (with it, "{n}{text}" makes "123" of line 1 "23" and
+    /// of line 12 "3").
+    bool numbered() const { return m_numbered && !m_hasText; }
 
 private:
     struct Piece
@@ -34,6 +36,7 @@ private:
 
     std::vector<Piece> m_pieces;
     bool m_numbered = false;
+    bool m_hasText = false;
 };
 
 /// BatchName(pattern).expand(number, line).

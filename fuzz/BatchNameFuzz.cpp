@@ -106,8 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         const Cli::BatchName names(pattern);
         if (!expected || names.expand(number, line) != *expected
-            || names.numbered() != (pattern.find("{n}") != std::string::npos
-                                    || std::regex_search(pattern, std::regex(R"(\{n:[1-9]\})"))))
+            || names.numbered() != ((pattern.find("{n}") != std::string::npos
+                                     || std::regex_search(pattern, std::regex(R"(\{n:[1-9]\})")))
+                                    && pattern.find("{text}") == std::string::npos))
             std::abort();
     } catch (const Cli::UsageError &error) {
         if (expected || std::string(error.what()).find("'" + pattern + "'") == std::string::npos)

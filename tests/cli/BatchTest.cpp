@@ -260,6 +260,38 @@ TEST(BatchTest, ALineWhoseFileAnEarlierLineWroteFailsAndReplacesNothing)
     EXPECT_EQ(entriesIn(dir.file("out")), 4u);
 }
 
+// A number beside the text does not keep names apart: "{n}{text}" makes
+// "123" of line 1 "23" and of line 12 "3".
+TEST(BatchTest, NumbersBesideTheTextDoNotKeepNamesApart)
+{
+    const struct
+    {
+        const char *pattern;
+        const char *first; ///< line 1; the lines up to `number` are "pad"
+        int number;
+        const char *last; ///< line `number`
+        const char *name;
+    } cases[] = {
+        {"out/{n}{text}.bmp", "23", 12, "3", "out/123.bmp"},
+        {"out/{text}{n}.bmp", "a1", 11, "a", "out/a11.bmp"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        TempDir dir;
+        fs::create_directory(dir.file("out"));
+        std::string input = std::string(c.first) + "\n";
+        for (int line = 2; line < c.number; ++line)
+            input += "pad\n";
+        input += std::string(c.last) + "\n";
+        const Outcome outcome = run(dir, {"--batch", "--scale", "2", "-o", c.pattern}, input);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, "line " + std::to_string(c.number) + ": " + c.name
+                                   + " was already written by line 1\n");
+        EXPECT_EQ(readBmp(dir.file(c.name)), c.first);
+        EXPECT_EQ(entriesIn(dir.file("out")), std::size_t(c.number - 1));
+    }
+}
+
 TEST(BatchTest, ALineDashIsAFileNotStandardOutput)
 {
     TempDir dir;
