@@ -271,10 +271,13 @@ GreyImage readEps(const std::vector<std::uint8_t> &eps, int side)
 {
     const std::string pixels = std::to_string(side);
     // PostScript's own printing goes to standard error, not into the picture.
+    // Colours become grey as luma (UseFastColor), as readers and the other
+    // formats' readers take them, not through colour management, which makes
+    // pure red 129 where readers see 76.
     return render({"gs", "ghostscript", "EPS"},
-                  {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw",
-                   "-g" + pixels + "x" + pixels, "-dEPSFitPage", "-sOutputFile=-",
-                   "-sstdout=%stderr", "-"},
+                  {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dUseFastColor=true",
+                   "-sDEVICE=pgmraw", "-g" + pixels + "x" + pixels, "-dEPSFitPage",
+                   "-sOutputFile=-", "-sstdout=%stderr", "-"},
                   eps, side);
 }
 

@@ -175,6 +175,8 @@ TEST(FormatsTest, TheSameColoursGetTheSameVerdictInEveryFormatAndScale)
         // Over a coloured background: the dark modules are the foreground
         // laid over it, in every format.
         {"000000C0", "8888FF", true, true}, {"00000080", "C0C0FF80", true, true},
+        // Colours are grey as readers take them (luma), in EPS too.
+        {"FF0000", "FFFFFF", true, false},  {"0000FF", "FFFF00", true, false},
     };
     const std::string text = "https://www.orvane.example/";
     for (const auto &colour : colours) {
