@@ -8,14 +8,27 @@
 #include "symbol/SymbolRaster.h"
 #include "toolkit/UserError.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
+
+// A standard descriptor left closed would be taken by the next file opened
+// (the batch's own pipe, a folder of a name) and read or written as the
+// user's: each is held by one that can be neither read nor written.
+void holdClosedStandardDescriptors()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+            (void)!open("/dev/null", O_PATH); // the lowest free descriptor: fd
+    }
+}
 
 const char Help[] =
     "\n"
@@ -77,6 +90,7 @@ int usage(const std::string &message)
 
 int main(int argc, char **argv)
 {
+    holdClosedStandardDescriptors();
     Cli::Options options;
     try {
         options = Cli::parseArguments(std::vector<std::string>(argv + 1, argv + argc));

@@ -104,20 +104,21 @@ void SafeFile::open(std::uint64_t size)
 void SafeFile::openSpecial()
 {
     const mode_t type = m_found.info.st_mode & S_IFMT;
-    if (type == S_IFBLK)
-        fail(EPERM, "Is a block device");
-    if (type == S_IFSOCK)
-        fail(ENXIO, "Is a socket");
     if (m_options.naming == Naming::Implicit && type != S_IFREG)
         fail(EPERM, "Is not a regular file");
     // One of this process's own descriptors is written through, where it is
-    // and as it was opened (appending, say), as standard output is.
+    // and as it was opened (appending, say), as standard output is: a socket
+    // too, as a service's standard output often is.
     if (const int own = ownDescriptor(m_found); own >= 0) {
         if ((fcntl(own, F_GETFL) & O_ACCMODE) == O_RDONLY)
             fail(EBADF);
         openAsItIs(fcntl(own, F_DUPFD_CLOEXEC, 0), Mode::Direct, false);
         return;
     }
+    if (type == S_IFBLK)
+        fail(EPERM, "Is a block device");
+    if (type == S_IFSOCK)
+        fail(ENXIO, "Is a socket");
     const bool nonBlocking = type != S_IFREG && !m_options.waitForReader;
     const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (nonBlocking ? O_NONBLOCK : 0);
     const int fd = m_found.throughProc

@@ -292,6 +292,14 @@ TEST(BatchTest, NumbersBesideTheTextDoNotKeepNamesApart)
     }
 }
 
+TEST(BatchTest, ClosedStandardInputIsAFailureNotAWait)
+{
+    TempDir dir;
+    const Outcome outcome = runScript(dir, "timeout 60 $MAKER --batch -o '{n}.png' <&-");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "orvane-qr-make: Cannot read the input: Bad file descriptor\n");
+}
+
 TEST(BatchTest, ALineDashIsAFileNotStandardOutput)
 {
     TempDir dir;

@@ -321,6 +321,16 @@ TEST(CliTest, NamesOfWhatIsNotAFileToReplaceAreWrittenAsTheyAreOrRefusedWithThei
         {"/dev/stdout", false, make + "-o /dev/stdout x", "", true},
         {"/dev/stdout appending to a file", false,
          "echo before > got; " + make + "-o /dev/stdout x >> got", "", false, true, "before\n"},
+        {"/dev/stdout that is a socket", false,
+         "python3 -c 'import socket, subprocess, sys\n"
+         "ours, theirs = socket.socketpair()\n"
+         "maker = subprocess.Popen(sys.argv[1:], stdout=theirs)\n"
+         "theirs.close()\n"
+         "open(\"got\", \"wb\").write(b\"\".join(iter(lambda: ours.recv(65536), b\"\")))\n"
+         "sys.exit(maker.wait())' " + make + "-o /dev/stdout x",
+         "", false, true},
+        {"/dev/stdout that is closed", false, make + "-o /dev/stdout x >&-",
+         "Cannot create file /dev/stdout: Bad file descriptor"},
         {"/dev/full", false, make + "-o /dev/full x",
          "Cannot create file /dev/full: No space left on device"},
         {"a FIFO, waiting for its reader", false, "mkfifo f; " + make + "-o f x & cat f > got; wait",
