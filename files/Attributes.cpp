@@ -67,8 +67,11 @@ int carry(const Source &from, int to)
         std::string value;
         if (const int error = readGrowing(value, [&](char *data, std::size_t size) {
                 return from.get(name.c_str(), data, size);
-            }))
-            return error == ENODATA ? 0 : error; // removed meanwhile
+            })) {
+            if (error == ENODATA)
+                continue; // removed meanwhile: the others are still carried
+            return error;
+        }
         if (fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0)
             return errno;
     }

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using TestSupport::readFileBytes;
@@ -464,5 +465,32 @@ TEST(CliTest, AFileWhoseAccessListCannotBeCarriedOverIsNotReplaced)
                            "extended attributes cannot be kept (Operation not permitted)\n");
     EXPECT_EQ(readText(dir.file("a.png")), "old");
     EXPECT_NE(runScript(dir, "getfacl -c a.png").out.find("user:nobody:rw-"), std::string::npos);
+    EXPECT_TRUE(leftovers(dir).empty());
+}
+
+// An attribute removed between listing and reading is left out, and the
+// others are still carried over.
+TEST(CliTest, AnAttributeRemovedMeanwhileLeavesTheOthersCarriedOver)
+{
+    if (std::system("command -v strace > /dev/null && command -v setfacl > /dev/null") != 0)
+        GTEST_SKIP() << "needs strace and setfacl";
+    TempDir dir;
+    const std::string name = dir.file("a.png");
+    TestSupport::writeFileBytes(name, {'o', 'l', 'd'});
+    ASSERT_EQ(runScript(dir, "setfacl -m u:nobody:rw a.png").exitCode, 0);
+    for (const char *attribute : {"user.a", "user.b"})
+        ASSERT_EQ(setxattr(name.c_str(), attribute, "v", 1, 0), 0);
+    // The first attribute listed is gone when it is read.
+    const Outcome outcome = runScript(dir, std::string(UnderStrace) + "-e trace=getxattr "
+                                           "-e inject=getxattr:error=ENODATA:when=1 "
+                                           "$MAKER -o a.png x");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_NE(readText(name), "old");
+    char value[8];
+    const bool acl = runScript(dir, "getfacl -c a.png").out.find("user:nobody:rw-")
+                     != std::string::npos;
+    const int kept = int(acl) + int(getxattr(name.c_str(), "user.a", value, sizeof value) == 1)
+                     + int(getxattr(name.c_str(), "user.b", value, sizeof value) == 1);
+    EXPECT_EQ(kept, 2);
     EXPECT_TRUE(leftovers(dir).empty());
 }
