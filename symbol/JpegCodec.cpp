@@ -1,7 +1,7 @@
 #include "symbol/JpegCodec.h"
 
+#include "base/UserError.h"
 #include "symbol/JpegCommon.h"
-#include "toolkit/UserError.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -35,18 +35,18 @@ struct PixelRows
 class JpegEncoder
 {
 public:
-    /// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+    /// @throws Base::UserError "JPEG error: <libjpeg's message>"
     JpegEncoder(int width, int height, PixelRows::Order order);
     ~JpegEncoder();
     JpegEncoder(const JpegEncoder &) = delete;
     JpegEncoder &operator=(const JpegEncoder &) = delete;
 
     /// Adds the next row: `width` pixels of three bytes in the given order.
-    /// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+    /// @throws Base::UserError "JPEG error: <libjpeg's message>"
     void writeRow(const std::uint8_t *row);
 
     /// Ends the file once every row has been written and returns it.
-    /// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+    /// @throws Base::UserError "JPEG error: <libjpeg's message>"
     std::vector<std::uint8_t> finish();
 
 private:
@@ -55,12 +55,12 @@ private:
 };
 
 /// All rows through a JpegEncoder.
-/// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+/// @throws Base::UserError "JPEG error: <libjpeg's message>"
 std::vector<std::uint8_t> encodeJpeg(const PixelRows &rows);
 
 /// Decodes a JPEG file to 24-bit RGB, full size, with the floating-point DCT
 /// and smoothed (fancy) chroma upsampling.
-/// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+/// @throws Base::UserError "JPEG error: <libjpeg's message>"
 RgbImage decodeJpeg(const std::uint8_t *data, std::size_t size);
 
 } // namespace Symbol
