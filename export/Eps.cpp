@@ -63,7 +63,7 @@ std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appear
         out += rgb(bg) + "0 0 " + std::to_string(m) + " " + std::to_string(m) + " rectfill\n";
     out += "newpath\n";
     std::size_t lineStart = out.size();
-    raster.forEachDarkRun([&](int x, int y, int length) {
+    raster.matrix().forEachDarkRun([&](int x, int y, int length) {
         // DSC keeps lines under 256 bytes.
         if (out.size() - lineStart > 200) {
             out += '\n';

@@ -43,7 +43,7 @@ std::string drawing(const Symbol::SymbolRaster &raster, const Appearance &appear
         out.append(" re f\n");
     }
     paint(appearance.foreground, "Fore");
-    raster.forEachDarkRun([&out, m](int x, int y, int length) {
+    raster.matrix().forEachDarkRun([&out, m](int x, int y, int length) {
         out.append(std::to_string(x)).append(" ").append(std::to_string(m - 1 - y)).append(" ");
         out.append(std::to_string(length)).append(" 1 re\n");
     });

@@ -1,6 +1,7 @@
 #include "export/Png.h"
 
 #include "base/UserError.h"
+#include "symbol/RasterRows.h"
 #include "symbol/SymbolRaster.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ bool writePng(png_structp png, png_infop info, const Symbol::SymbolRaster &raste
     png_set_compression_level(png, 6);
     png_write_info(png, info);
     for (int y = 0; y < raster.modules(); ++y) {
-        raster.paintBitRow(y, row.data(), int(row.size() * 8));
+        Symbol::paintBitRow(raster, y, row.data(), int(row.size() * 8));
         if (sink.grey) {
             // In greyscale a 0 bit is black.
             for (std::uint8_t &b : row)

@@ -52,7 +52,7 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
                + paint("fill", appearance.background) + "/>\n";
     }
     out += "<path" + paint("fill", appearance.foreground) + " d=\"";
-    raster.forEachDarkRun([&out](int x, int y, int length) {
+    raster.matrix().forEachDarkRun([&out](int x, int y, int length) {
         const std::string width = std::to_string(length);
         out.append("M").append(std::to_string(x)).append(" ").append(std::to_string(y));
         out.append("h").append(width).append("v1h-").append(width).append("z");

@@ -9,21 +9,18 @@
 
 namespace Symbol {
 
-/// Rows of 24-bit pixels somewhere in memory, in either channel order.
+/// Rows of 24-bit RGB pixels somewhere in memory.
 struct PixelRows
 {
-    enum class Order { Rgb, Bgr };
-
     int width = 0;
     int height = 0;
     const std::uint8_t *first = nullptr; ///< the top row
     std::ptrdiff_t stride = 0;           ///< bytes from one row to the next
-    Order order = Order::Rgb;
 
     static PixelRows of(const RgbImage &image)
     {
         return {image.width, image.height, image.pixels.data(),
-                static_cast<std::ptrdiff_t>(image.rowBytes()), Order::Rgb};
+                static_cast<std::ptrdiff_t>(image.rowBytes())};
     }
 };
 
@@ -36,12 +33,12 @@ class JpegEncoder
 {
 public:
     /// @throws Base::UserError "JPEG error: <libjpeg's message>"
-    JpegEncoder(int width, int height, PixelRows::Order order);
+    JpegEncoder(int width, int height);
     ~JpegEncoder();
     JpegEncoder(const JpegEncoder &) = delete;
     JpegEncoder &operator=(const JpegEncoder &) = delete;
 
-    /// Adds the next row: `width` pixels of three bytes in the given order.
+    /// Adds the next row: `width` pixels of three bytes, red, green, blue.
     /// @throws Base::UserError "JPEG error: <libjpeg's message>"
     void writeRow(const std::uint8_t *row);
 

@@ -67,5 +67,5 @@ TEST(JpegTripTest, LibraryErrorsBecomeExceptions)
         EXPECT_STREQ(error.what(), "JPEG error: Not a JPEG file: starts with 0x42 0x4d");
     }
     // An empty picture is refused when the compressor starts.
-    EXPECT_THROW(Symbol::JpegEncoder(0, 0, Symbol::PixelRows::Order::Rgb), Base::UserError);
+    EXPECT_THROW(Symbol::JpegEncoder(0, 0), Base::UserError);
 }
