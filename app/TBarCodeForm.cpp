@@ -2,8 +2,8 @@
 
 #include "app/SettingsFile.h"
 #include "base/StrToInt.h"
+#include "export/PictureFile.h"
 #include "print/TPrintPreviewForm.h"
-#include "symbol/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
 #include "symbol/SymbolRaster.h"
 #include "toolkit/Accessibility.h"
@@ -166,7 +166,7 @@ void TBarCodeForm::saveButtonClick()
     // the settings file and the help page are looked up there from now on.
     QDir::setCurrent(QFileInfo(*fileName).absolutePath());
     const Toolkit::BusyCursor busy;
-    Symbol::savePicture(previewImage(), fileName->toStdString());
+    Export::savePicture(previewImage(), fileName->toStdString());
 }
 
 void TBarCodeForm::copyButtonClick()

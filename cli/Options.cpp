@@ -2,6 +2,7 @@
 
 #include "base/StrToInt.h"
 #include "cli/BatchName.h"
+#include "export/Bmp.h"
 
 #include <charconv>
 #include <map>
@@ -28,71 +29,50 @@ int wholeNumber(const std::string &option, const std::string &value, int low, in
     return number;
 }
 
-const char *nameOf(Format format)
+// The formats' names or extensions, listed: "png, svg, pdf" or, with `last`,
+// "png, svg or pdf".
+std::string listed(bool extensions, const char *last)
 {
-    static const char *const names[] = {"png", "svg", "pdf", "eps", "utf8", "bmp", "jpg"};
-    return names[int(format)];
+    std::string out;
+    const auto all = Export::formats();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0)
+            out += i + 1 == all.size() && last ? last : ", ";
+        out += extensions ? "." + std::string(all[i]->names.front()) : std::string(all[i]->name);
+    }
+    return out;
 }
 
 // Options that would do nothing for the format are refused, not ignored.
 void checkAppearance(const Options &options, const std::vector<std::string> &given, bool scaled)
 {
-    const Format format = options.format;
+    const Export::PictureFormat &format = *options.format;
     const Export::Appearance &look = options.appearance;
-    if (format == Format::Bmp || format == Format::Jpeg || format == Format::Utf8) {
-        if (!given.empty()) {
-            throw UsageError(given.front() + " does nothing for " + nameOf(format)
-                             + (format == Format::Utf8
-                                    ? ": a terminal picture is in the terminal's own colours "
-                                      "and character cells"
-                                    : ": the desktop program's picture is black on white, "
-                                      "--scale pixels a module"));
-        }
-        return;
+    for (const std::string &option : given) {
+        const bool taken = option == "--dpi" ? format.takes.dpi
+                           : option == "--size" ? format.takes.size
+                                                : format.takes.colours;
+        if (!taken)
+            throw UsageError(option + " does nothing for " + std::string(format.name) + ": "
+                             + std::string(format.fixedLook));
     }
     if (scaled && look.sizeMm)
         throw UsageError("--scale and --size both give the size: use one of them");
-    if (format != Format::Png && look.sizeMm && look.dpi)
-        throw UsageError(std::string("--dpi does nothing for ") + nameOf(format)
+    if (!format.takes.dpiWithSize && look.sizeMm && look.dpi)
+        throw UsageError("--dpi does nothing for " + std::string(format.name)
                          + " with --size: a drawn picture has the size asked for at any dpi");
-    if (format == Format::Eps) {
+    if (!format.opaqueOnly.empty()) {
         const Export::Colour &fg = look.foreground, &bg = look.background;
         const char *translucent = !fg.opaque() ? "--fg" : bg.a != 0 && !bg.opaque() ? "--bg"
                                                                                       : nullptr;
         if (translucent)
-            throw UsageError(std::string(translucent)
-                             + " is translucent, and EPS cannot show it: PostScript has no "
-                               "transparency (a wholly transparent --bg is left out)");
+            throw UsageError(std::string(translucent) + " is translucent, and "
+                             + std::string(format.opaqueOnly)
+                             + " (a wholly transparent --bg is left out)");
     }
 }
 
 } // namespace
-
-std::optional<Format> formatNamed(std::string_view value)
-{
-    static const std::map<std::string, Format, std::less<>> names = {
-        {"png", Format::Png},   {"svg", Format::Svg},   {"pdf", Format::Pdf},
-        {"eps", Format::Eps},   {"utf8", Format::Utf8}, {"txt", Format::Utf8},
-        {"bmp", Format::Bmp},   {"jpg", Format::Jpeg},  {"jpeg", Format::Jpeg}};
-    const auto found = names.find(lowered(value));
-    if (found == names.end())
-        return std::nullopt;
-    return found->second;
-}
-
-std::optional<Format> formatOfName(std::string_view name)
-{
-    const std::size_t dot = name.rfind('.');
-    const std::size_t slash = name.rfind('/');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
-        return std::nullopt;
-    return formatNamed(name.substr(dot + 1));
-}
-
-bool isBinary(Format format)
-{
-    return format != Format::Svg && format != Format::Utf8;
-}
 
 Options parseArguments(const std::vector<std::string> &arguments)
 {
@@ -111,7 +91,7 @@ Options parseArguments(const std::vector<std::string> &arguments)
     }
     bool haveOutput = false;
     bool optionsEnd = false;
-    std::optional<Format> named;
+    const Export::PictureFormat *named = nullptr;
     std::optional<int> margin;
     bool scaled = false;
     std::vector<std::string> given; // --fg, --bg, --size, --dpi as they come
@@ -144,13 +124,12 @@ Options parseArguments(const std::vector<std::string> &arguments)
             options.scaleText = value();
             scaled = true;
             // The desktop's integer rules, and a scale of at least 1.
-            bool whole = true;
             try {
-                whole = Base::strToInt(options.scaleText) >= 1;
+                options.scale = Base::strToInt(options.scaleText);
             } catch (const Base::UserError &) {
-                whole = false;
+                options.scale = 0;
             }
-            if (!whole)
+            if (options.scale < 1)
                 throw UsageError("--scale needs a whole number of 1 or more, not '"
                                  + options.scaleText + "'");
         } else if (arg == "--symbol") {
@@ -160,9 +139,9 @@ Options parseArguments(const std::vector<std::string> &arguments)
             haveOutput = true;
         } else if (arg == "--format") {
             const std::string v = value();
-            named = formatNamed(v);
+            named = Export::formatNamed(v);
             if (!named)
-                throw UsageError("unknown format '" + v + "' (png, svg, pdf, eps, utf8, bmp, jpg)");
+                throw UsageError("unknown format '" + v + "' (" + listed(false, nullptr) + ")");
         } else if (arg == "--level") {
             const std::string v = value();
             static const std::map<std::string, Symbol::Level> levels = {
@@ -210,25 +189,24 @@ Options parseArguments(const std::vector<std::string> &arguments)
         throw UsageError("-o FILE is required");
     const bool toStandardOutput = options.output == "-";
     if (named) {
-        options.format = *named;
+        options.format = named;
     } else if (toStandardOutput) {
         throw UsageError("-o - needs --format");
-    } else if (const auto fromName = formatOfName(options.output)) {
-        options.format = *fromName;
+    } else if (const auto *fromName = Export::formatOfName(options.output)) {
+        options.format = fromName;
     } else if (options.symbol) {
-        options.format = Format::Bmp; // the raw raster is a BMP whatever its name
+        options.format = &Export::BmpFormat; // the raw raster is a BMP whatever its name
     } else {
-        throw UsageError("cannot tell the format of '" + options.output
-                         + "': name it .png, .svg, .pdf, .eps, .txt, .bmp or .jpg, or use --format");
+        throw UsageError("cannot tell the format of '" + options.output + "': name it "
+                         + listed(true, " or ") + ", or use --format");
     }
-    const bool preview = options.format == Format::Bmp || options.format == Format::Jpeg;
     // The BMP and JPEG pictures are the desktop program's: no quiet zone
     // unless asked for; the others get the standard's four modules.
-    options.margin = margin.value_or(preview ? 0 : 4);
-    if (options.symbol && options.format != Format::Bmp)
+    options.margin = margin.value_or(options.format->defaultMargin);
+    if (options.symbol && !options.format->takes.symbolRaster)
         throw UsageError("--symbol writes BMP files only");
     checkAppearance(options, given, scaled);
-    if (options.invert && options.format != Format::Utf8)
+    if (options.invert && !options.format->takes.invert)
         throw UsageError("--invert is for utf8");
     if (options.batch) {
         if (options.text)

@@ -91,7 +91,7 @@ int main(int argc, char **argv)
         std::cout << "orvane-qr-make " << Cli::Version << '\n';
         return 0;
     }
-    if (options.output == "-" && Cli::isBinary(options.format) && isatty(STDOUT_FILENO))
+    if (options.output == "-" && options.format->binary && isatty(STDOUT_FILENO))
         return usage("standard output is a terminal: redirect it, or name a file with -o");
     try {
         if (options.batch)

@@ -1,9 +1,10 @@
-#include "symbol/PictureFile.h"
+#include "export/Bmp.h"
+#include "export/PictureFile.h"
+#include "export/SymbolBitmap.h"
 #include "symbol/PreviewPipeline.h"
-#include "symbol/SymbolBitmap.h"
-#include "tests/common/QrReader.h"
 #include "tests/cli/Maker.h"
 #include "tests/common/AsNobody.h"
+#include "tests/common/QrReader.h"
 #include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +50,9 @@ TEST(CliTest, WritesThePreviewPictureInTheFormatOfItsName)
         EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
         EXPECT_EQ(outcome.err, "");
         const std::vector<unsigned char> bytes = readFileBytes(dir.file(name));
-        const bool bmp = Symbol::pictureFormatFor(name) == Symbol::PictureFormat::Bmp;
+        const bool bmp = Export::pictureFormatFor(name) == &Export::BmpFormat;
         if (bmp) {
-            EXPECT_EQ(bytes, Symbol::encodeBmp(expected));
+            EXPECT_EQ(bytes, Export::encodeBmp(expected));
         }
         EXPECT_EQ(bytes.at(0), bmp ? 'B' : 0xFF); // the format the name asks for
         const Symbol::RgbImage back = TestSupport::decodePictureFile(bytes);
@@ -65,7 +66,7 @@ TEST(CliTest, SymbolOptionWritesTheExactRaster)
     const Outcome outcome = run(dir, {"--symbol", "--scale=$2", "-o", "raw.out"}, "from stdin\n");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(readFileBytes(dir.file("raw.out")),
-              Symbol::makeSymbolBitmap("from stdin\n", 2).bytes);
+              Export::makeSymbolBitmap("from stdin\n", 2).bytes);
 }
 
 TEST(CliTest, StandardInputIsTakenByteForByte)
