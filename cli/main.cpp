@@ -1,6 +1,6 @@
 // orvane-qr-make: makes QR Code pictures from text, for scripts and batch work.
 
-#include "base/UserError.h"
+#include "base/FileError.h"
 #include "cli/Batch.h"
 #include "cli/Options.h"
 #include "cli/Picture.h"
@@ -8,6 +8,7 @@
 #include "files/FileRead.h"
 #include "symbol/SymbolRaster.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -61,7 +62,7 @@ std::string readStandardInput()
 {
     std::optional<std::string> text = Files::readUpTo(STDIN_FILENO, Symbol::MaxTextBytes + 1);
     if (!text)
-        throw Base::UserError("Cannot read standard input");
+        throw Base::FileError("Cannot read standard input", "-", errno);
     if (text->size() > Symbol::MaxTextBytes)
         throw Base::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
     return std::move(*text);

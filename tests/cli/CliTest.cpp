@@ -104,6 +104,16 @@ TEST(CliTest, FailuresExitOneWithOneLineAndWriteNothing)
     }
 }
 
+TEST(CliTest, StandardInputThatCannotBeReadSaysWhy)
+{
+    TempDir dir;
+    // A folder on standard input: it opens, and every read of it fails.
+    const Outcome outcome = TestSupport::runScript(dir, "mkdir in; \"$MAKER\" -o a.png < in");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "orvane-qr-make: Cannot read standard input: Is a directory\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.png")));
+}
+
 TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
 {
     TempDir dir;
