@@ -1,195 +1,71 @@
 #include "cli/Options.h"
 
-#include "base/StrToInt.h"
 #include "cli/BatchName.h"
+#include "cli/OptionTable.h"
 #include "export/Bmp.h"
-
-#include <charconv>
-#include <map>
 
 namespace Cli {
 
 namespace {
 
-std::string lowered(std::string_view text)
-{
-    std::string out(text);
-    for (char &c : out)
-        c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    return out;
-}
-
-int wholeNumber(const std::string &option, const std::string &value, int low, int high)
-{
-    int number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size() || number < low || number > high)
-        throw UsageError(option + " needs a whole number from " + std::to_string(low) + " to "
-                         + std::to_string(high) + ", not '" + value + "'");
-    return number;
-}
-
-// The formats' names or extensions, listed: "png, svg, pdf" or, with `last`,
-// "png, svg or pdf".
-std::string listed(bool extensions, const char *last)
+// The formats' extensions, listed: ".png, .svg or .pdf".
+std::string extensions()
 {
     std::string out;
     const auto all = Export::formats();
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (i > 0)
-            out += i + 1 == all.size() && last ? last : ", ";
-        out += extensions ? "." + std::string(all[i]->names.front()) : std::string(all[i]->name);
+            out += i + 1 == all.size() ? " or " : ", ";
+        out.append(".").append(all[i]->names.front());
     }
     return out;
 }
 
 // Options that would do nothing for the format are refused, not ignored.
-void checkAppearance(const Options &options, const std::vector<std::string> &given, bool scaled)
+void checkAppearance(const Parsing &parsing)
 {
-    const Export::PictureFormat &format = *options.format;
-    const Export::Appearance &look = options.appearance;
-    for (const std::string &option : given) {
+    const Export::PictureFormat &format = *parsing.options.format;
+    const Export::Appearance &look = parsing.options.appearance;
+    for (const std::string &option : parsing.looks) {
         const bool taken = option == "--dpi" ? format.takes.dpi
                            : option == "--size" ? format.takes.size
                                                 : format.takes.colours;
         if (!taken)
-            throw UsageError(option + " does nothing for " + std::string(format.name) + ": "
-                             + std::string(format.fixedLook));
+            throw UsageError(std::string(option)
+                                 .append(" does nothing for ")
+                                 .append(format.name)
+                                 .append(": ")
+                                 .append(format.fixedLook));
     }
-    if (scaled && look.sizeMm)
+    if (parsing.scaled && look.sizeMm)
         throw UsageError("--scale and --size both give the size: use one of them");
     if (!format.takes.dpiWithSize && look.sizeMm && look.dpi)
-        throw UsageError("--dpi does nothing for " + std::string(format.name)
-                         + " with --size: a drawn picture has the size asked for at any dpi");
+        throw UsageError(std::string("--dpi does nothing for ")
+                             .append(format.name)
+                             .append(" with --size: a drawn picture has the size asked for at "
+                                     "any dpi"));
     if (!format.opaqueOnly.empty()) {
         const Export::Colour &fg = look.foreground, &bg = look.background;
         const char *translucent = !fg.opaque() ? "--fg" : bg.a != 0 && !bg.opaque() ? "--bg"
                                                                                       : nullptr;
         if (translucent)
-            throw UsageError(std::string(translucent) + " is translucent, and "
-                             + std::string(format.opaqueOnly)
-                             + " (a wholly transparent --bg is left out)");
+            throw UsageError(std::string(translucent)
+                                 .append(" is translucent, and ")
+                                 .append(format.opaqueOnly)
+                                 .append(" (a wholly transparent --bg is left out)"));
     }
 }
 
-} // namespace
-
-Options parseArguments(const std::vector<std::string> &arguments)
+// The rules between options, once every option is read: the format, the
+// quiet zone, and the options that make no sense together.
+void applyRules(Parsing &parsing)
 {
-    Options options;
-    for (const std::string &arg : arguments) {
-        if (arg == "--")
-            break;
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            return options;
-        }
-        if (arg == "--version") {
-            options.version = true;
-            return options;
-        }
-    }
-    bool haveOutput = false;
-    bool optionsEnd = false;
-    const Export::PictureFormat *named = nullptr;
-    std::optional<int> margin;
-    bool scaled = false;
-    std::vector<std::string> given; // --fg, --bg, --size, --dpi as they come
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string arg = arguments[i];
-        std::optional<std::string> attached; // --option=value
-        if (!optionsEnd && arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
-            attached = arg.substr(arg.find('=') + 1);
-            arg = arg.substr(0, arg.find('='));
-        }
-        const auto value = [&]() {
-            if (attached)
-                return *attached;
-            if (i + 1 >= arguments.size())
-                throw UsageError(arg + " needs a value");
-            return arguments[++i];
-        };
-        const auto flag = [&]() {
-            if (attached)
-                throw UsageError(arg + " takes no value");
-            return true;
-        };
-        if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
-            if (options.text)
-                throw UsageError("only one TEXT may be given");
-            options.text = arguments[i];
-        } else if (arg == "--") {
-            optionsEnd = true;
-        } else if (arg == "--scale") {
-            options.scaleText = value();
-            scaled = true;
-            // The desktop's integer rules, and a scale of at least 1.
-            try {
-                options.scale = Base::strToInt(options.scaleText);
-            } catch (const Base::UserError &) {
-                options.scale = 0;
-            }
-            if (options.scale < 1)
-                throw UsageError("--scale needs a whole number of 1 or more, not '"
-                                 + options.scaleText + "'");
-        } else if (arg == "--symbol") {
-            options.symbol = flag();
-        } else if (arg == "-o" || arg == "--output") {
-            options.output = value();
-            haveOutput = true;
-        } else if (arg == "--format") {
-            const std::string v = value();
-            named = Export::formatNamed(v);
-            if (!named)
-                throw UsageError("unknown format '" + v + "' (" + listed(false, nullptr) + ")");
-        } else if (arg == "--level") {
-            const std::string v = value();
-            static const std::map<std::string, Symbol::Level> levels = {
-                {"l", Symbol::Level::L}, {"m", Symbol::Level::M},
-                {"q", Symbol::Level::Q}, {"h", Symbol::Level::H}};
-            const auto found = levels.find(lowered(v));
-            if (found == levels.end())
-                throw UsageError("--level needs L, M, Q or H, not '" + v + "'");
-            options.level = found->second;
-        } else if (arg == "--margin") {
-            margin = wholeNumber(arg, value(), 0, 100);
-        } else if (arg == "--eci") {
-            options.eci = flag();
-        } else if (arg == "--invert") {
-            options.invert = flag();
-        } else if (arg == "--verify") {
-            options.verify = flag();
-        } else if (arg == "--batch") {
-            options.batch = flag();
-        } else if (arg == "--input") {
-            options.input = value();
-        } else if (arg == "--fg" || arg == "--bg") {
-            const std::string v = value();
-            const auto colour = Export::parseColour(v);
-            if (!colour)
-                throw UsageError(arg + " needs a colour as RRGGBB or RRGGBBAA, not '" + v + "'");
-            (arg == "--fg" ? options.appearance.foreground : options.appearance.background) =
-                *colour;
-            given.push_back(arg);
-        } else if (arg == "--dpi") {
-            options.appearance.dpi = wholeNumber(arg, value(), 1, 100000);
-            given.push_back(arg);
-        } else if (arg == "--size") {
-            const std::string v = value();
-            options.appearance.sizeMm = Export::parseLength(v);
-            if (!options.appearance.sizeMm)
-                throw UsageError("--size needs a length such as 30mm, 2.5cm, 1.5in or 72pt, not '"
-                                 + v + "'");
-            given.push_back(arg);
-        } else {
-            throw UsageError("unknown option " + arg);
-        }
-    }
-    if (!haveOutput || options.output.empty())
+    Options &options = parsing.options;
+    if (!parsing.haveOutput || options.output.empty())
         throw UsageError("-o FILE is required");
     const bool toStandardOutput = options.output == "-";
-    if (named) {
-        options.format = named;
+    if (parsing.named) {
+        options.format = parsing.named;
     } else if (toStandardOutput) {
         throw UsageError("-o - needs --format");
     } else if (const auto *fromName = Export::formatOfName(options.output)) {
@@ -198,14 +74,14 @@ Options parseArguments(const std::vector<std::string> &arguments)
         options.format = &Export::BmpFormat; // the raw raster is a BMP whatever its name
     } else {
         throw UsageError("cannot tell the format of '" + options.output + "': name it "
-                         + listed(true, " or ") + ", or use --format");
+                         + extensions() + ", or use --format");
     }
     // The BMP and JPEG pictures are the desktop program's: no quiet zone
     // unless asked for; the others get the standard's four modules.
-    options.margin = margin.value_or(options.format->defaultMargin);
+    options.margin = parsing.margin.value_or(options.format->defaultMargin);
     if (options.symbol && !options.format->takes.symbolRaster)
         throw UsageError("--symbol writes BMP files only");
-    checkAppearance(options, given, scaled);
+    checkAppearance(parsing);
     if (options.invert && !options.format->takes.invert)
         throw UsageError("--invert is for utf8");
     if (options.batch) {
@@ -217,7 +93,58 @@ Options parseArguments(const std::vector<std::string> &arguments)
     } else if (options.input) {
         throw UsageError("--input is for --batch");
     }
-    return options;
+}
+
+} // namespace
+
+Options parseArguments(const std::vector<std::string> &arguments)
+{
+    Parsing parsing;
+    // --help and --version before "--" ask for that and nothing else.
+    for (const std::string &arg : arguments) {
+        if (arg == "--")
+            break;
+        if (const OptionSpec *option = findOption(arg); option && option->alone) {
+            option->apply(parsing, arg, {});
+            return parsing.options;
+        }
+    }
+    bool optionsEnd = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string arg = arguments[i];
+        if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
+            if (parsing.options.text)
+                throw UsageError("only one TEXT may be given");
+            parsing.options.text = arg;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        std::optional<std::string> attached; // --option=value
+        if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+            attached = arg.substr(arg.find('=') + 1);
+            arg.resize(arg.find('='));
+        }
+        const OptionSpec *option = findOption(arg);
+        if (!option)
+            throw UsageError("unknown option " + arg);
+        std::string value;
+        if (option->value.empty()) {
+            if (attached)
+                throw UsageError(arg + " takes no value");
+        } else if (attached) {
+            value = *attached;
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            throw UsageError(arg + " needs a value");
+        }
+        option->apply(parsing, arg, value);
+    }
+    applyRules(parsing);
+    return parsing.options;
 }
 
 } // namespace Cli
