@@ -111,8 +111,7 @@ bool mapBlocks(const RgbImage &image, std::size_t limit, BlockMap &map)
     return true;
 }
 
-bool readCoefficients(jpeg_decompress_struct &cinfo, ErrorManager &manager,
-                      const std::vector<std::uint8_t> &jpeg, int columns,
+bool readCoefficients(Decompression &d, const std::vector<std::uint8_t> &jpeg, int columns,
                       std::vector<Coefficients> &out, bool &chromaZero);
 
 /// The quantised luma coefficients libjpeg gives each distinct block, in
@@ -141,20 +140,20 @@ std::vector<Coefficients> coefficientsOf(const GreyBlockTable &table)
     Decompression d;
     std::vector<Coefficients> out(table.size());
     bool chromaZero = true;
-    if (!readCoefficients(d.cinfo, d.manager, jpeg, columns, out, chromaZero))
+    if (!readCoefficients(d, jpeg, columns, out, chromaZero))
         throw jpegError(d.manager);
     return chromaZero ? out : std::vector<Coefficients>();
 }
 
-// Every call into libjpeg returns here through the error manager's jump, to a
-// frame that holds only references.
-bool readCoefficients(jpeg_decompress_struct &cinfo, ErrorManager &manager,
-                      const std::vector<std::uint8_t> &jpeg, int columns,
+// Every call into libjpeg, from jpeg_create_decompress on, returns here
+// through the error manager's jump, to a frame that holds only references.
+bool readCoefficients(Decompression &d, const std::vector<std::uint8_t> &jpeg, int columns,
                       std::vector<Coefficients> &out, bool &chromaZero)
 {
-    if (setjmp(manager.jump))
+    jpeg_decompress_struct &cinfo = d.cinfo;
+    if (setjmp(d.manager.jump))
         return false;
-    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    createDecompress(d, jpeg.data(), jpeg.size());
     jpeg_read_header(&cinfo, TRUE);
     jvirt_barray_ptr *arrays = jpeg_read_coefficients(&cinfo);
     for (int c = 0; c < 3; ++c) {
@@ -234,30 +233,19 @@ struct CoefficientRows
     }
 };
 
-std::vector<std::uint8_t> writeCoefficients(const RgbImage &image, const BlockMap &map,
-                                            const std::vector<Coefficients> &luma)
+// Every call into libjpeg, from jpeg_create_compress on, returns here through
+// the error manager's jump, to a frame that holds only references and plain
+// values; `rows` is the caller's, and makes its rows before the library uses
+// them.
+bool writeCoefficients(Compression &c, const RgbImage &image, CoefficientRows &rows)
 {
-    ErrorManager manager;
-    jpeg_compress_struct cinfo;
-    CoefficientRows rows;
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    installErrorManager(manager, reinterpret_cast<j_common_ptr>(&cinfo));
-    jpeg_create_compress(&cinfo);
-    std::unique_ptr<jpeg_compress_struct, decltype(&jpeg_destroy_compress)> owner(
-        &cinfo, &jpeg_destroy_compress);
-    std::unique_ptr<unsigned char, decltype(&std::free)> output(nullptr, &std::free);
-    if (setjmp(manager.jump)) {
-        output.reset(buffer);
-        throw jpegError(manager);
-    }
-    jpeg_mem_dest(&cinfo, &buffer, &size);
+    jpeg_compress_struct &cinfo = c.cinfo;
+    if (setjmp(c.manager.jump))
+        return false;
+    createCompress(c);
     // The settings of encodeJpeg, so that the headers and tables agree.
     setTripSettings(cinfo, image.width, image.height);
-
-    rows.map = &map;
-    rows.luma = &luma;
-    rows.make(0, JDIMENSION(map.across), cinfo.comp_info[0].v_samp_factor);
+    rows.make(0, JDIMENSION(rows.map->across), cinfo.comp_info[0].v_samp_factor);
     const JDIMENSION chromaAcross = JDIMENSION((image.width + 15) / 16);
     rows.make(1, chromaAcross, 1);
     rows.make(2, chromaAcross, 1);
@@ -267,8 +255,7 @@ std::vector<std::uint8_t> writeCoefficients(const RgbImage &image, const BlockMa
     jvirt_barray_ptr arrays[3] = {rows.handle(0), rows.handle(1), rows.handle(2)};
     jpeg_write_coefficients(&cinfo, arrays);
     jpeg_finish_compress(&cinfo);
-    output.reset(buffer);
-    return {buffer, buffer + size};
+    return true;
 }
 
 } // namespace
@@ -288,7 +275,13 @@ std::optional<std::vector<std::uint8_t>> encodeGreyJpeg(const RgbImage &image, M
     const std::vector<Coefficients> luma = coefficientsOf(map.table);
     if (luma.empty())
         return std::nullopt;
-    return writeCoefficients(image, map, luma);
+    CoefficientRows rows;
+    rows.map = &map;
+    rows.luma = &luma;
+    Compression c; // gone before the rows it was given
+    if (!writeCoefficients(c, image, rows))
+        throw jpegError(c.manager);
+    return std::vector<std::uint8_t>(c.buffer, c.buffer + c.size);
 }
 
 } // namespace Symbol
