@@ -1,5 +1,6 @@
 #include "symbol/GreyJpeg.h"
 
+#include "symbol/BlockBatch.h"
 #include "symbol/BlockTable.h"
 #include "symbol/JpegCodec.h"
 #include "symbol/JpegCommon.h"
@@ -15,8 +16,6 @@ namespace {
 
 using BlockKey = std::array<std::uint64_t, 8>; // 64 grey bytes, row by row
 using Coefficients = std::array<JCOEF, DCTSIZE2>;
-
-constexpr int BlocksPerBatchRow = 128;
 
 struct KeyHash
 {
@@ -118,29 +117,16 @@ bool readCoefficients(Decompression &d, const std::vector<std::uint8_t> &jpeg, i
 /// table order; empty when the batch's chroma is not all zero.
 std::vector<Coefficients> coefficientsOf(const GreyBlockTable &table)
 {
-    // As narrow as the blocks allow: a batch of a few blocks costs a few.
-    const int columns = int(std::min<std::size_t>(BlocksPerBatchRow, table.size()));
-    const int rows = int((table.size() + columns - 1) / columns);
-    const int width = columns * 8;
-    JpegEncoder encoder(width, rows * 8);
-    std::vector<std::uint8_t> row(std::size_t(width) * 3);
-    for (int y = 0; y < rows * 8; ++y) {
-        for (int b = 0; b < columns; ++b) {
-            const std::size_t index = std::size_t(y / 8) * columns + b;
-            std::uint8_t bytes[8] = {255, 255, 255, 255, 255, 255, 255, 255};
-            if (index < table.size())
-                std::memcpy(bytes, &table.key(index)[y % 8], 8);
-            for (int x = 0; x < 8; ++x)
-                std::memset(&row[(std::size_t(b) * 8 + x) * 3], bytes[x], 3);
-        }
-        encoder.writeRow(row.data());
-    }
-    const std::vector<std::uint8_t> jpeg = encoder.finish();
+    const BlockBatch batch(table.size());
+    const std::vector<std::uint8_t> jpeg =
+        batch.compress([&table](std::size_t index, int row, std::uint8_t *grey) {
+            std::memcpy(grey, &table.key(index)[row], 8);
+        });
 
     Decompression d;
     std::vector<Coefficients> out(table.size());
     bool chromaZero = true;
-    if (!readCoefficients(d, jpeg, columns, out, chromaZero))
+    if (!readCoefficients(d, jpeg, batch.columns(), out, chromaZero))
         throw jpegError(d.manager);
     return chromaZero ? out : std::vector<Coefficients>();
 }
@@ -264,13 +250,11 @@ std::optional<std::vector<std::uint8_t>> encodeGreyJpeg(const RgbImage &image, M
 {
     if (image.isNull())
         return std::nullopt;
+    const std::size_t blocks =
+        std::size_t((image.width + 7) / 8) * std::size_t((image.height + 7) / 8);
+    const std::size_t limit = memo == Memo::Always ? blocks : BlockBatch::memoLimit(blocks);
     BlockMap map;
-    const std::size_t blocks = std::size_t((image.width + 7) / 8) * std::size_t((image.height + 7) / 8);
-    // A small picture costs little either way.
-    if (memo == Memo::WhenItPays && blocks < 1024)
-        return std::nullopt;
-    const std::size_t limit = memo == Memo::Always ? blocks : blocks / 4 + 1;
-    if (!mapBlocks(image, limit, map))
+    if (limit == 0 || !mapBlocks(image, limit, map))
         return std::nullopt;
     const std::vector<Coefficients> luma = coefficientsOf(map.table);
     if (luma.empty())

@@ -102,7 +102,12 @@ TEST_F(BarCodeFormTest, NonIntegerScaleIsShownAndThePictureStays)
     open();
     const Symbol::RgbImage before = shown();
     setScale("x");
+    // Refused before anything else: an empty text would have made the
+    // encoder say "NULL returned".
+    setText("");
+    testing::internal::CaptureStdout();
     click("previewButton");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(fakes.messages.errors, QStringList("'x' is not a valid integer value."));
     EXPECT_EQ(shown(), before);
     EXPECT_EQ(form->settings().scale, 8);
