@@ -24,7 +24,7 @@ struct Options
     bool symbol = false;
     std::string output;               ///< a file, a batch template, or "-"
     std::optional<std::string> text;  ///< nullopt: standard input
-    /// From --format or the output's name; never null.
+    /// From --format or the output's name; null only with --help or --version.
     const Export::PictureFormat *format = nullptr;
     Symbol::Level level = Symbol::Level::H;
     int margin = 0;

@@ -3,6 +3,7 @@
 #include "base/FileError.h"
 #include "base/UserError.h"
 #include "cli/ReadBack.h"
+#include "export/BytesSink.h"
 #include "export/FileSink.h"
 
 #include <cerrno>

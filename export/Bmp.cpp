@@ -1,7 +1,7 @@
 #include "export/Bmp.h"
 
 #include "export/BmpHeader.h"
-#include "export/PictureSink.h"
+#include "export/BytesSink.h"
 #include "export/SymbolBitmap.h"
 
 #include <algorithm>

@@ -95,6 +95,11 @@ TEST_F(BarCodeFormTest, ScaleChangesNothingUntilPreview)
     click("previewButton");
     EXPECT_EQ(shown(), expectedPreview("changed", 4));
     EXPECT_EQ(form->settings().scale, 4);
+    // The scale box's number by the platform's rules: hexadecimal too.
+    setScale("$5");
+    click("previewButton");
+    EXPECT_EQ(shown(), expectedPreview("changed", 5));
+    EXPECT_EQ(form->settings().scale, 5);
 }
 
 TEST_F(BarCodeFormTest, NonIntegerScaleIsShownAndThePictureStays)
