@@ -176,6 +176,12 @@ TEST(CliTest, OptionsThatWouldDoNothingOrMakeNoSenseAreRefusedByName)
         {{"--bg", "FFFFFF80", "-o", "a.eps"},
          "--bg is translucent, and EPS cannot show it: PostScript has no transparency (a wholly "
          "transparent --bg is left out)"},
+        // The formats, named in the order they are listed everywhere.
+        {{"--format", "tiff", "-o", "-"},
+         "unknown format 'tiff' (png, svg, pdf, eps, utf8, bmp, jpg)"},
+        {{"-o", "a.gif"},
+         "cannot tell the format of 'a.gif': name it .png, .svg, .pdf, .eps, .txt, .bmp or .jpg, "
+         "or use --format"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);

@@ -117,13 +117,19 @@ TEST(PictureFileTest, RefusesAndWritesNothing)
         {RgbImage{}, dir.file("a.bmp"), "There is no picture to save."},
         {picture, dir.file("missing/a.bmp"), "Cannot create file " + dir.file("missing/a.bmp")},
         {picture, dir.file("plain/a.jpg"), "Cannot create file " + dir.file("plain/a.jpg")},
+        {picture, dir.file("full.bmp"), "Cannot create file " + dir.file("full.bmp")},
+        {picture, dir.file("full.jpg"), "Cannot create file " + dir.file("full.jpg")},
     };
     // A plain file where a folder should be: unwritable even for root.
     TestSupport::writeFileBytes(dir.file("plain"), {1, 2, 3});
+    // A device that takes the file but none of its bytes: the failure comes
+    // only when the picture is put in place.
+    for (const char *name : {"full.bmp", "full.jpg"})
+        std::filesystem::create_symlink("/dev/full", dir.file(name));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(errorOf(c.image, c.name), c.message);
     }
-    EXPECT_EQ(filesIn(dir.path()), 1u);
+    EXPECT_EQ(filesIn(dir.path()), 3u);
     EXPECT_EQ(readFileBytes(dir.file("plain")), (std::vector<unsigned char>{1, 2, 3}));
 }
