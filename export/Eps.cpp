@@ -1,7 +1,9 @@
 #include "export/Eps.h"
 
+#include "base/UserError.h"
+#include "export/PictureSink.h"
+#include "export/ProgramReader.h"
 #include "symbol/SymbolRaster.h"
-#include "toolkit/UserError.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -42,7 +44,7 @@ std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appear
     const Colour &fg = appearance.foreground;
     const Colour &bg = appearance.background;
     if (!fg.opaque() || (bg.a != 0 && !bg.opaque()))
-        throw Toolkit::UserError("EPS has no transparency: give opaque colours.");
+        throw Base::UserError("EPS has no transparency: give opaque colours.");
     const int m = raster.modules();
     const double side = pageSidePt(appearance, m, scale, "EPS");
     // Rounded outward; a hair of floating-point noise is not a point more.
@@ -63,7 +65,7 @@ std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appear
         out += rgb(bg) + "0 0 " + std::to_string(m) + " " + std::to_string(m) + " rectfill\n";
     out += "newpath\n";
     std::size_t lineStart = out.size();
-    raster.forEachDarkRun([&](int x, int y, int length) {
+    raster.matrix().forEachDarkRun([&](int x, int y, int length) {
         // DSC keeps lines under 256 bytes.
         if (out.size() - lineStart > 200) {
             out += '\n';
@@ -77,5 +79,32 @@ std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appear
     out.append("\n").append(rgb(fg)).append("fill\nend\nrestore\nshowpage\n%%EOF\n");
     return {out.begin(), out.end()};
 }
+
+namespace {
+
+constexpr std::string_view Names[] = {"eps"};
+
+void write(const PictureRequest &request, PictureSink &sink)
+{
+    sink.writeAll(epsOf(request.raster, request.appearance, request.scale));
+}
+
+std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &eps, const ReadRequest &request)
+{
+    return ReadBack{readEps(eps, request.side())};
+}
+
+} // namespace
+
+constinit const PictureFormat EpsFormat = {
+    .name = "eps",
+    .names = Names,
+    .takes = {.colours = true, .dpi = true, .size = true},
+    .opaqueOnly = "EPS cannot show it: PostScript has no transparency",
+    .reader = "gs",
+    .raster = drawnRaster,
+    .write = write,
+    .readBack = readBack,
+};
 
 } // namespace Export

@@ -1,7 +1,9 @@
 #include "export/Pdf.h"
 
+#include "base/UserError.h"
+#include "export/PictureSink.h"
+#include "export/ProgramReader.h"
 #include "symbol/SymbolRaster.h"
-#include "toolkit/UserError.h"
 
 #include <cstdio>
 #include <string>
@@ -20,7 +22,7 @@ std::string deflated(const std::string &data)
     if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
                   reinterpret_cast<const Bytef *>(data.data()), uLong(data.size()), 6)
         != Z_OK)
-        throw Toolkit::UserError("Cannot make the picture: out of memory");
+        throw Base::UserError("Cannot make the picture: out of memory");
     out.resize(size);
     return out;
 }
@@ -43,7 +45,7 @@ std::string drawing(const Symbol::SymbolRaster &raster, const Appearance &appear
         out.append(" re f\n");
     }
     paint(appearance.foreground, "Fore");
-    raster.forEachDarkRun([&out, m](int x, int y, int length) {
+    raster.matrix().forEachDarkRun([&out, m](int x, int y, int length) {
         out.append(std::to_string(x)).append(" ").append(std::to_string(m - 1 - y)).append(" ");
         out.append(std::to_string(length)).append(" 1 re\n");
     });
@@ -96,5 +98,31 @@ std::vector<std::uint8_t> pdfOf(const Symbol::SymbolRaster &raster, const Appear
     out.append(std::to_string(tableAt)).append("\n%%EOF\n");
     return {out.begin(), out.end()};
 }
+
+namespace {
+
+constexpr std::string_view Names[] = {"pdf"};
+
+void write(const PictureRequest &request, PictureSink &sink)
+{
+    sink.writeAll(pdfOf(request.raster, request.appearance, request.scale));
+}
+
+std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &pdf, const ReadRequest &request)
+{
+    return ReadBack{readPdf(pdf, request.side())};
+}
+
+} // namespace
+
+constinit const PictureFormat PdfFormat = {
+    .name = "pdf",
+    .names = Names,
+    .takes = {.colours = true, .dpi = true, .size = true},
+    .reader = "pdftoppm",
+    .raster = drawnRaster,
+    .write = write,
+    .readBack = readBack,
+};
 
 } // namespace Export

@@ -1,7 +1,10 @@
 #include "export/Png.h"
 
+#include "base/UserError.h"
+#include "export/PictureSink.h"
+#include "export/PngReader.h"
+#include "symbol/RasterRows.h"
 #include "symbol/SymbolRaster.h"
-#include "toolkit/UserError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +86,7 @@ bool writePng(png_structp png, png_infop info, const Symbol::SymbolRaster &raste
     png_set_compression_level(png, 6);
     png_write_info(png, info);
     for (int y = 0; y < raster.modules(); ++y) {
-        raster.paintBitRow(y, row.data(), int(row.size() * 8));
+        Symbol::paintBitRow(raster, y, row.data(), int(row.size() * 8));
         if (sink.grey) {
             // In greyscale a 0 bit is black.
             for (std::uint8_t &b : row)
@@ -96,7 +99,52 @@ bool writePng(png_structp png, png_infop info, const Symbol::SymbolRaster &raste
     return true;
 }
 
+constexpr std::string_view Names[] = {"png"};
+
+// With a size, the pixels a module are those that give the size at the dpi.
+Symbol::SymbolRaster raster(std::string_view data, const Symbol::Encoding &encoding,
+                            const Appearance &appearance, int scale)
+{
+    if (!appearance.sizeMm)
+        return {data, scale, encoding};
+    const Symbol::SymbolRaster probe(data, 1, encoding);
+    if (probe.status() != Symbol::SymbolStatus::Ok)
+        return probe;
+    Symbol::SymbolRaster sized(data, pngScale(appearance, probe.modules(), scale), encoding);
+    if (sized.status() == Symbol::SymbolStatus::PictureTooLarge)
+        throw Base::UserError("The size is too large for a PNG picture at "
+                              + decimal(appearance.dpi.value_or(300), 2)
+                              + " dpi: give a smaller size or a lower --dpi.");
+    return sized;
+}
+
+void write(const PictureRequest &request, PictureSink &sink)
+{
+    sink.writeAll(pngOf(request.raster, request.appearance));
+}
+
+std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &png, const ReadRequest &request)
+{
+    ReadBack read;
+    std::optional<GreyImage> image = readPng(png, request.side(), &read.width, &read.height);
+    if (!image)
+        return std::nullopt;
+    read.image = std::move(*image);
+    return read;
+}
+
 } // namespace
+
+constinit const PictureFormat PngFormat = {
+    .name = "png",
+    .names = Names,
+    .takes = {.colours = true, .dpi = true, .size = true, .dpiWithSize = true},
+    .painted = true,
+    .reader = "libpng",
+    .raster = raster,
+    .write = write,
+    .readBack = readBack,
+};
 
 int pngScale(const Appearance &appearance, int modules, int scale)
 {
@@ -108,11 +156,11 @@ int pngScale(const Appearance &appearance, int modules, int scale)
         // The smallest size whose modules round to the fewest pixels, in
         // whole tenths of a millimetre.
         const double smallest = std::ceil((MinPixelsPerModule - 0.5) * modules / dpi * 254) / 10;
-        throw Toolkit::UserError("The size is too small: the symbol's " + std::to_string(modules)
-                                 + " modules would get fewer than "
-                                 + std::to_string(MinPixelsPerModule) + " pixels each at "
-                                 + decimal(dpi, 2) + " dpi; " + decimal(smallest, 1)
-                                 + "mm or more works.");
+        throw Base::UserError("The size is too small: the symbol's " + std::to_string(modules)
+                              + " modules would get fewer than "
+                              + std::to_string(MinPixelsPerModule) + " pixels each at "
+                              + decimal(dpi, 2) + " dpi; " + decimal(smallest, 1)
+                              + "mm or more works.");
     }
     if (pixels > 1e6)
         return 1000000; // far past any picture the raster takes
@@ -127,13 +175,13 @@ std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appear
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        throw Toolkit::UserError("PNG error: out of memory");
+        throw Base::UserError("PNG error: out of memory");
     }
     std::vector<std::uint8_t> row(std::size_t(raster.side() + 7) / 8);
     const bool written = writePng(png, info, raster, appearance, sink, row);
     png_destroy_write_struct(&png, &info);
     if (!written)
-        throw Toolkit::UserError("PNG error: " + sink.error);
+        throw Base::UserError("PNG error: " + sink.error);
     return std::move(sink.bytes);
 }
 

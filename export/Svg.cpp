@@ -1,7 +1,9 @@
 #include "export/Svg.h"
 
+#include "base/UserError.h"
+#include "export/PictureSink.h"
+#include "export/SvgReader.h"
 #include "symbol/SymbolRaster.h"
-#include "toolkit/UserError.h"
 
 #include <cstdio>
 
@@ -33,12 +35,12 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
     const double sideMm = moduleMm(appearance, m, scale) * m;
     const double sidePx = physical ? sideMm / 25.4 * 96 : double(m) * scale;
     if (sideMm < MinPageSidePt / 72 * 25.4 * (1 - 1e-12)) {
-        throw Toolkit::UserError("An SVG picture must be at least 3 pt (about 1.06 mm) a side; "
-                                 "this one would be "
-                                 + decimal(sideMm, 4) + " mm.");
+        throw Base::UserError("An SVG picture must be at least 3 pt (about 1.06 mm) a side; "
+                              "this one would be "
+                              + decimal(sideMm, 4) + " mm.");
     }
     if (sidePx > MaxSvgSidePx) {
-        throw Toolkit::UserError(
+        throw Base::UserError(
             "An SVG picture can be at most 1000000 px (about 264 m) a side; this one would be "
             + (physical ? decimal(sideMm / 1000, 1) + " m." : decimal(sidePx, 0) + " px."));
     }
@@ -52,7 +54,7 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
                + paint("fill", appearance.background) + "/>\n";
     }
     out += "<path" + paint("fill", appearance.foreground) + " d=\"";
-    raster.forEachDarkRun([&out](int x, int y, int length) {
+    raster.matrix().forEachDarkRun([&out](int x, int y, int length) {
         const std::string width = std::to_string(length);
         out.append("M").append(std::to_string(x)).append(" ").append(std::to_string(y));
         out.append("h").append(width).append("v1h-").append(width).append("z");
@@ -60,5 +62,36 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
     out += "\"/>\n</svg>\n";
     return out;
 }
+
+namespace {
+
+constexpr std::string_view Names[] = {"svg"};
+
+void write(const PictureRequest &request, PictureSink &sink)
+{
+    const std::string svg = svgOf(request.raster, request.appearance, request.scale);
+    sink.writeAll({svg.begin(), svg.end()});
+}
+
+std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &svg, const ReadRequest &request)
+{
+    std::optional<GreyImage> image = readSvg(svg, request.side());
+    if (!image)
+        return std::nullopt;
+    return ReadBack{std::move(*image)};
+}
+
+} // namespace
+
+constinit const PictureFormat SvgFormat = {
+    .name = "svg",
+    .names = Names,
+    .takes = {.colours = true, .dpi = true, .size = true},
+    .binary = false,
+    .reader = "librsvg",
+    .raster = drawnRaster,
+    .write = write,
+    .readBack = readBack,
+};
 
 } // namespace Export

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "export/Appearance.h"
+#include "export/PictureFormat.h"
 
 #include <string>
 
-namespace Symbol {
-class SymbolRaster;
-}
-
 namespace Export {
+
+/// SVG: the symbol drawn, in any colours, at a size; read back with
+/// librsvg.
+extern const PictureFormat SvgFormat;
 
 /// The largest side of an SVG picture, in CSS pixels (96 an inch, about
 /// 264 m): far inside what renderers place exactly.
@@ -19,7 +19,7 @@ inline constexpr double MaxSvgSidePx = 1000000;
 /// transparent), with crisp edges. The view box is in modules; width and
 /// height are in millimetres when a size or a dpi is given, else in pixels at
 /// `scale` pixels a module. Lengths are plain decimals, never exponents.
-/// @throws Toolkit::UserError when a side would be below MinPageSidePt or
+/// @throws Base::UserError when a side would be below MinPageSidePt or
 ///         above MaxSvgSidePx
 std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearance, int scale);
 

@@ -2,21 +2,12 @@
 // never a crash; options written back as arguments parse to the same ones.
 
 #include "cli/Options.h"
+#include "export/Bmp.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-const char *nameOf(Cli::Format format)
-{
-    static const char *const names[] = {"png", "svg", "pdf", "eps", "utf8", "bmp", "jpg"};
-    return names[int(format)];
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -36,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (options.help || options.version)
         return 0;
     if (options.output.empty() || options.margin < 0 || options.margin > 100
-        || (options.symbol && options.format != Cli::Format::Bmp)
+        || (options.symbol && options.format != &Export::BmpFormat)
         || (options.batch && options.text))
         std::abort();
     std::vector<std::string> again = {"--scale", options.scaleText, "-o", options.output,
-                                      "--format", nameOf(options.format), "--margin",
+                                      "--format", std::string(options.format->name), "--margin",
                                       std::to_string(options.margin), "--level",
                                       std::string(1, "LMQH"[int(options.level)])};
     for (const auto &[set, flag] : {std::pair{options.symbol, "--symbol"}, {options.eci, "--eci"},

@@ -1,8 +1,8 @@
 #include "toolkit/ProfileFile.h"
 
+#include "base/FileError.h"
 #include "files/FileRead.h"
 #include "files/SafeFile.h"
-#include "toolkit/UserError.h"
 
 #include <cerrno>
 
@@ -18,12 +18,12 @@ namespace {
 
 /// The file's bytes; a missing file reads as empty. `unreadable` tells of a
 /// file that is there but cannot be read.
-std::string readAll(const QString &path, bool &unreadable)
+std::string readAll(const QString &path, int &readError)
 {
     int error = 0;
     std::optional<std::string> content = Files::readRegularFile(
         path.toStdString(), std::numeric_limits<std::size_t>::max(), &error);
-    unreadable = !content && error != ENOENT && error != ENOTDIR;
+    readError = !content && error != ENOENT && error != ENOTDIR ? error : 0;
     return content.value_or(std::string());
 }
 
@@ -61,7 +61,7 @@ QByteArray legacyCodePage(const QLocale &locale)
 
 QString decodeProfileValue(const std::string &bytes, const QByteArray &codePage)
 {
-    if (isValidUtf8(bytes))
+    if (Base::isValidUtf8(bytes))
         return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     if (codePage != "windows-1252") {
         QStringDecoder decoder(codePage.constData());
@@ -87,7 +87,7 @@ QString decodeProfileValue(const std::string &bytes, const QByteArray &codePage)
 ProfileFile::ProfileFile(const QString &path)
     : m_path(path)
     , m_codePage(legacyCodePage(QLocale()))
-    , m_text(readAll(path, m_unreadable))
+    , m_text(readAll(path, m_readError))
 {
 }
 
@@ -102,8 +102,9 @@ void ProfileFile::writeStrings(const QString &section,
                                const std::vector<std::pair<QString, QString>> &entries)
 {
     // What could not be read would be lost with the other sections.
-    if (m_unreadable)
-        throw UserError("Unable to write to " + m_path.toStdString());
+    if (m_readError != 0)
+        throw Base::FileError("Unable to write to " + m_path.toStdString(), m_path.toStdString(),
+                              m_readError);
     const std::string name = section.toStdString();
     std::vector<std::pair<std::string, std::string>> encoded;
     encoded.reserve(entries.size());
@@ -116,7 +117,7 @@ void ProfileFile::writeStrings(const QString &section,
                                            ? *stored
                                            : value.toStdString());
     }
-    ProfileText changed = m_text;
+    Base::ProfileText changed = m_text;
     changed.write(name, encoded);
     if (changed.content() == m_text.content())
         return;

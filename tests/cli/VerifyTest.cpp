@@ -2,13 +2,14 @@
 // symbol with one module flipped, which a reader's error correction would
 // still read, and verification must fail in every format.
 
+#include "base/UserError.h"
 #include "cli/Options.h"
 #include "cli/Picture.h"
 #include "cli/QrDecode.h"
 #include "cli/ReadBack.h"
+#include "export/Png.h"
 #include "export/PngReader.h"
 #include "symbol/SymbolRaster.h"
-#include "toolkit/UserError.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ std::string failure(const Cli::Options &options, const Symbol::SymbolRaster &ras
 {
     try {
         Cli::verifyPicture(options, raster, picture, text);
-    } catch (const Toolkit::UserError &error) {
+    } catch (const Base::UserError &error) {
         return error.what();
     }
     return "";
@@ -53,7 +54,7 @@ TEST(VerifyTest, AWriterThatDrawsOneModuleWrongFailsInEveryFormat)
                                      + (raster.isDark(centre, centre + 1) ? "dark" : "light");
         EXPECT_EQ(failure(options, raster, picture, text).rfind(expected, 0), 0u)
             << failure(options, raster, picture, text);
-        if (options.format == Cli::Format::Png) {
+        if (options.format == &Export::PngFormat) {
             // ZXing alone would have taken the broken picture for the text.
             const auto image = Export::readPng(picture, raster.modules() * 4);
             ASSERT_TRUE(image);
