@@ -447,7 +447,7 @@ TEST(ShippedCatalogueTest, EqualsWhatAFirstRunWritesByteForByte)
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     {
-        TestSupport::FakeServices fakes(QString::fromStdString(dir.file("first-run.INI")));
+        Toolkit::NullServices fakes(QString::fromStdString(dir.file("first-run.INI")));
         fakes.printers.names = {"printer"};
         std::make_unique<App::TBarCodeForm>(fakes.services).reset();
         std::make_unique<Print::TPrintPreviewForm>(fakes.services, nullptr).reset();

@@ -5,7 +5,7 @@
 #include "app/SettingsFile.h"
 #include "symbol/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
-#include "tests/common/RecordingMessages.h"
+#include "tests/common/FakeServices.h"
 #include "tests/common/TempDir.h"
 #include "toolkit/ProfileFile.h"
 #include "toolkit/UserError.h"
@@ -96,7 +96,7 @@ TEST(FullDiskTest, OldFilesStayByteForByte)
         // The settings file: silent.
         const fs::path previous = fs::current_path();
         fs::current_path(disk.dir.path());
-        TestSupport::RecordingMessages messages;
+        Toolkit::NullMessages messages;
         App::SettingsRecord record;
         QLineEdit scaleBox("5");
         App::saveSettings(record, scaleBox, messages);

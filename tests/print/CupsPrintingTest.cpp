@@ -118,7 +118,7 @@ protected:
 
     TestSupport::PrivateCups cups;
     TestSupport::TempDir dir;
-    TestSupport::FakeServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
+    Toolkit::NullServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
 };
 
 } // namespace

@@ -69,7 +69,7 @@ protected:
     }
 
     TestSupport::TempDir dir;
-    TestSupport::FakeServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
+    Toolkit::NullServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
 };
 
 } // namespace
