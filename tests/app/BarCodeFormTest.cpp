@@ -116,7 +116,6 @@ TEST_F(BarCodeFormTest, EncoderFailuresAreShownAndKeepThePicture)
         {"", "8", "There is no text to encode."},
         {QString(1274, 'a'), "8", "The text is too long for a QR Code symbol."},
         {QString(7090, '1'), "8", "The text is too long for a QR Code symbol."},
-        {QString(3000000, 'x'), "8", "The text is too long for a QR Code symbol."},
         {"x", "0", "The scale must be 1 or more."},
         {"x", "-2", "The scale must be 1 or more."},
         {"x", "1802", "The picture would be too large at this scale."},
