@@ -1,13 +1,13 @@
 #include "app/TBarCodeForm.h"
 
 #include "app/SettingsFile.h"
+#include "base/StrToInt.h"
 #include "print/TPrintPreviewForm.h"
 #include "symbol/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
 #include "symbol/SymbolRaster.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/BusyCursor.h"
-#include "toolkit/StrToInt.h"
 #include "toolkit/MessageService.h"
 
 #include <QCloseEvent>
@@ -126,7 +126,7 @@ void TBarCodeForm::previewButtonClick()
     const std::string scaleText = m_ui.scale->text().toStdString();
     // The same text at the same scale gives the same picture: the one held
     // is kept (Copy after Preview makes no second picture of its size).
-    const int scale = Toolkit::strToInt(scaleText);
+    const int scale = Base::strToInt(scaleText);
     if (!m_picture || text != m_pictureText || scale != m_pictureScale) {
         auto fresh = std::make_shared<Symbol::RgbImage>();
         const Symbol::SymbolStatus status = Symbol::renderPreview(text, scaleText, *fresh);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/BarCodeDesign.h"
-#include "app/SettingsRecord.h"
+#include "base/SettingsRecord.h"
+#include "base/UserError.h"
 #include "captions/TLForm.h"
 #include "symbol/RgbImage.h"
-#include "toolkit/UserError.h"
 
 #include <QImage>
 
@@ -14,10 +14,10 @@ namespace App {
 
 /// Raised when the encoder makes no symbol (empty text, text too long, scale
 /// out of range). At start-up it is shown and the window opens all the same.
-class PreviewFailure : public Toolkit::UserError
+class PreviewFailure : public Base::UserError
 {
 public:
-    using Toolkit::UserError::UserError;
+    using Base::UserError::UserError;
 };
 
 /// The main window: the text editor, the scale, the preview image and the
@@ -29,16 +29,16 @@ public:
     /// Builds the window, applies its captions, loads the settings file and
     /// runs Preview once. A Preview failure is shown when the window is first
     /// shown; the window opens with the focus in the editor, its text selected.
-    /// @throws Toolkit::UserError for errors other than PreviewFailure
+    /// @throws Base::UserError for errors other than PreviewFailure
     explicit TBarCodeForm(Toolkit::Services &services);
 
     /// The preview image: what Save, Copy and Print use.
     const Symbol::RgbImage &previewImage() const;
-    const SettingsRecord &settings() const { return m_settings; }
+    const Base::SettingsRecord &settings() const { return m_settings; }
 
     /// Renders the editor's text at the scale box's scale into the preview
     /// image and remembers the scale.
-    /// @throws PreviewFailure, Toolkit::UserError (scale text)
+    /// @throws PreviewFailure, Base::UserError (scale text)
     void previewButtonClick();
     /// Saves the preview image under a name chosen in the file dialog.
     void saveButtonClick();
@@ -66,7 +66,7 @@ private:
     void describePicture();
 
     QString m_startupError; ///< the first Preview's failure, not yet shown
-    SettingsRecord m_settings;
+    Base::SettingsRecord m_settings;
     std::shared_ptr<const Symbol::RgbImage> m_picture;
     std::u16string m_pictureText; ///< what m_picture shows, at m_pictureScale
     int m_pictureScale = 0;

@@ -2,7 +2,7 @@
 // catalogue of 100 MB (blank lines, or entries): the cost must grow with the
 // size and no faster. Run: build/bench/catalogue_bench
 
-#include "toolkit/ProfileText.h"
+#include "base/ProfileText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,7 @@ void WindowOnHugeCatalogue(benchmark::State &state)
 {
     const std::string content = catalogue(state.range(0) != 0);
     for (auto _ : state) {
-        Toolkit::ProfileText text(content);
+        Base::ProfileText text(content);
         for (const auto &[key, value] : captions)
             benchmark::DoNotOptimize(text.read("BarCodeForm", key));
         text.write("BarCodeForm", captions);

@@ -9,6 +9,7 @@
 #include "symbol/GreyJpeg.h"
 #include "symbol/JpegCodec.h"
 #include "symbol/PreviewPipeline.h"
+#include "symbol/RasterRows.h"
 #include "symbol/SymbolBitmap.h"
 
 #include <benchmark/benchmark.h>
@@ -63,10 +64,10 @@ void Encode(benchmark::State &state)
 void Paint(benchmark::State &state)
 {
     const Symbol::SymbolRaster raster(textFor(int(state.range(0))).c_str(), int(state.range(1)));
-    std::vector<std::uint8_t> row(raster.rowBytes());
+    std::vector<std::uint8_t> row(std::size_t(raster.side()) * 3);
     for (auto _ : state) {
         for (int y = 0; y < raster.modules(); ++y)
-            raster.paintModuleRow(y, row.data());
+            Symbol::paintRgbRow(raster, y, row.data());
         benchmark::DoNotOptimize(row.data());
     }
 }
@@ -81,7 +82,7 @@ void Bitmap(benchmark::State &state)
 Symbol::PixelRows rowsOf(const Symbol::SymbolBitmap &bitmap)
 {
     return {bitmap.side, bitmap.side, bitmap.bytes.data() + Symbol::BmpHeaderSize,
-            std::ptrdiff_t(Symbol::bmpRowBytes(bitmap.side)), Symbol::PixelRows::Order::Bgr};
+            std::ptrdiff_t(Symbol::bmpRowBytes(bitmap.side))};
 }
 
 void JpegEncode(benchmark::State &state)

@@ -40,7 +40,7 @@ void nameLabelledControls(QWidget &window);
 
 /// Writes the window's title and its components' captions to the catalogue in
 /// one rewrite of the file, in the order the window owns the components.
-/// @throws Toolkit::UserError "Unable to write to <catalogue path>"
+/// @throws Base::UserError "Unable to write to <catalogue path>"
 void storeCaptions(TLForm &window);
 
 } // namespace Captions

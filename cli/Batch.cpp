@@ -1,11 +1,11 @@
 #include "cli/Batch.h"
 
+#include "base/FileError.h"
 #include "cli/BatchClaims.h"
 #include "cli/BatchLines.h"
 #include "cli/BatchProgress.h"
 #include "cli/BatchQueue.h"
 #include "cli/Picture.h"
-#include "files/FileError.h"
 #include "files/TemporaryNames.h"
 #include "files/UniqueFd.h"
 #include "symbol/SymbolRaster.h"
@@ -56,7 +56,7 @@ private:
     void work();
     void make(const BatchWork &work);
     void fail(long number, const std::string &message);
-    void stopAt(long number, const Files::FileError &error);
+    void stopAt(long number, const Base::FileError &error);
     void report(const std::string &message);
     void reportStop();
 
@@ -84,7 +84,7 @@ void BatchRun::openInput()
         // A FIFO waits here for its writer, as cat does.
         m_input.reset(::open(m_options.input->c_str(), O_RDONLY | O_CLOEXEC));
         if (!m_input)
-            throw Files::FileError("Cannot open file " + *m_options.input, *m_options.input, errno);
+            throw Base::FileError("Cannot open file " + *m_options.input, *m_options.input, errno);
     }
     const int fd = m_input ? m_input.get() : STDIN_FILENO;
     struct stat info;
@@ -92,7 +92,7 @@ void BatchRun::openInput()
         m_inputSize = std::uint64_t(info.st_size);
     int wake[2];
     if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw Files::FileError("Cannot read the input", {}, errno);
+        throw Base::FileError("Cannot read the input", {}, errno);
     m_wake[0].reset(wake[0]);
     m_wake[1].reset(wake[1]);
     m_lines = std::make_unique<BatchLines>(fd, wake[0]);
@@ -134,7 +134,7 @@ void BatchRun::make(const BatchWork &work)
     try {
         makePicture(m_options, work.text, work.name);
         written = true;
-    } catch (const Files::FileError &error) {
+    } catch (const Base::FileError &error) {
         if (stopsTheBatch(error.error()))
             stopAt(work.number, error);
         else
@@ -165,7 +165,7 @@ void BatchRun::fail(long number, const std::string &message)
 // A full disk stops the batch at once. The pictures in progress may meet it
 // too, in any order: the earliest line that did is reported, once, at the
 // end.
-void BatchRun::stopAt(long number, const Files::FileError &error)
+void BatchRun::stopAt(long number, const Base::FileError &error)
 {
     m_queue.stop();
     (void)!::write(m_wake[1].get(), "", 1);

@@ -18,7 +18,7 @@ namespace Cli {
 /// pictures were made and which line was the first not made. A progress
 /// line goes to standard error when it is a terminal.
 /// @return the number of lines that failed (more than 0 when it stopped)
-/// @throws Files::FileError when the input cannot be opened or read
+/// @throws Base::FileError when the input cannot be opened or read
 long runBatch(const Options &options);
 
 } // namespace Cli

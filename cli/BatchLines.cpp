@@ -1,6 +1,6 @@
 #include "cli/BatchLines.h"
 
-#include "files/FileError.h"
+#include "base/FileError.h"
 #include "symbol/SymbolRaster.h"
 
 #include <cerrno>
@@ -25,7 +25,7 @@ bool BatchLines::fill()
         if (m_interrupt >= 0) {
             pollfd ready[2] = {{m_fd, POLLIN, 0}, {m_interrupt, POLLIN, 0}};
             if (poll(ready, 2, -1) < 0 && errno != EINTR)
-                throw Files::FileError("Cannot read the input", {}, errno);
+                throw Base::FileError("Cannot read the input", {}, errno);
             if (ready[1].revents)
                 return false;
             if (!ready[0].revents)
@@ -35,7 +35,7 @@ bool BatchLines::fill()
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw Files::FileError("Cannot read the input", {}, errno);
+            throw Base::FileError("Cannot read the input", {}, errno);
         m_at = 0;
         m_size = std::size_t(n);
         return n > 0;

@@ -23,7 +23,7 @@ public:
     }
 
     /// The next line; false at the end of the input.
-    /// @throws Files::FileError "Cannot read the input" with the reason
+    /// @throws Base::FileError "Cannot read the input" with the reason
     bool next(std::string &line);
 
     /// The bytes taken from the input so far (any thread may ask).

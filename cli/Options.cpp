@@ -1,7 +1,7 @@
 #include "cli/Options.h"
 
+#include "base/StrToInt.h"
 #include "cli/BatchName.h"
-#include "toolkit/StrToInt.h"
 
 #include <charconv>
 #include <map>
@@ -146,8 +146,8 @@ Options parseArguments(const std::vector<std::string> &arguments)
             // The desktop's integer rules, and a scale of at least 1.
             bool whole = true;
             try {
-                whole = Toolkit::strToInt(options.scaleText) >= 1;
-            } catch (const Toolkit::UserError &) {
+                whole = Base::strToInt(options.scaleText) >= 1;
+            } catch (const Base::UserError &) {
                 whole = false;
             }
             if (!whole)

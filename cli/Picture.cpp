@@ -1,20 +1,20 @@
 #include "cli/Picture.h"
 
+#include "base/FileError.h"
+#include "base/StrToInt.h"
+#include "base/UserError.h"
 #include "cli/ReadBack.h"
 #include "export/Eps.h"
 #include "export/Pdf.h"
 #include "export/Png.h"
 #include "export/Svg.h"
 #include "export/Text.h"
-#include "files/FileError.h"
 #include "files/SafeFile.h"
 #include "symbol/GreyJpeg.h"
 #include "symbol/JpegCodec.h"
 #include "symbol/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
 #include "symbol/SymbolBitmap.h"
-#include "toolkit/StrToInt.h"
-#include "toolkit/UserError.h"
 
 #include <cerrno>
 
@@ -48,7 +48,7 @@ public:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
-                throw Files::FileError("Cannot write to standard output", "-", n < 0 ? errno : EIO);
+                throw Base::FileError("Cannot write to standard output", "-", n < 0 ? errno : EIO);
             data += n;
             size -= std::size_t(n);
         }
@@ -78,13 +78,13 @@ std::vector<std::uint8_t> bytesOf(const std::string &text)
 
 std::string failureText(const std::exception &error)
 {
-    const auto *file = dynamic_cast<const Files::FileError *>(&error);
+    const auto *file = dynamic_cast<const Base::FileError *>(&error);
     return file ? file->described() : error.what();
 }
 
 Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data)
 {
-    const int scale = Toolkit::strToInt(options.scaleText);
+    const int scale = Base::strToInt(options.scaleText);
     switch (options.format) {
     case Format::Png:
         if (options.appearance.sizeMm) {
@@ -95,7 +95,7 @@ Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data)
                 data, Export::pngScale(options.appearance, probe.modules(), scale),
                 encodingOf(options));
             if (sized.status() == Symbol::SymbolStatus::PictureTooLarge)
-                throw Toolkit::UserError("The size is too large for a PNG picture at "
+                throw Base::UserError("The size is too large for a PNG picture at "
                                          + Export::decimal(options.appearance.dpi.value_or(300), 2)
                                          + " dpi: give a smaller size or a lower --dpi.");
             return sized;
@@ -117,7 +117,7 @@ Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data)
 
 std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::SymbolRaster &raster)
 {
-    const int scale = Toolkit::strToInt(options.scaleText);
+    const int scale = Base::strToInt(options.scaleText);
     switch (options.format) {
     case Format::Png:
         return Export::pngOf(raster, options.appearance);
@@ -144,7 +144,7 @@ std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::Sym
     Symbol::RgbImage preview;
     const Symbol::SymbolStatus status = Symbol::makePreviewImage(raster, preview);
     if (status != Symbol::SymbolStatus::Ok)
-        throw Toolkit::UserError(Symbol::statusMessage(status));
+        throw Base::UserError(Symbol::statusMessage(status));
     if (options.format == Format::Bmp) {
         Symbol::emitBmp(preview, append);
         return bytes;
@@ -158,10 +158,10 @@ void makePicture(const Options &options, const std::string &text,
                  const std::optional<std::string> &output)
 {
     if (options.eci && !isUtf8(text))
-        throw Toolkit::UserError("--eci marks the text as UTF-8, and this input is not UTF-8.");
+        throw Base::UserError("--eci marks the text as UTF-8, and this input is not UTF-8.");
     const Symbol::SymbolRaster raster = rasterFor(options, text);
     if (raster.status() != Symbol::SymbolStatus::Ok)
-        throw Toolkit::UserError(Symbol::statusMessage(raster.status()));
+        throw Base::UserError(Symbol::statusMessage(raster.status()));
 
     // The largest pictures, the raw raster and the BMP, go straight into
     // their files row by row unless they have to be read back first.
@@ -177,7 +177,7 @@ void makePicture(const Options &options, const std::string &text,
         Symbol::RgbImage preview;
         const Symbol::SymbolStatus status = Symbol::makePreviewImage(raster, preview);
         if (status != Symbol::SymbolStatus::Ok)
-            throw Toolkit::UserError(Symbol::statusMessage(status));
+            throw Base::UserError(Symbol::statusMessage(status));
         Destination destination(output, Symbol::bmpFileSize(preview));
         Symbol::emitBmp(preview, [&](const std::uint8_t *data, std::size_t size) {
             destination.write(data, size);

@@ -16,12 +16,12 @@ namespace Cli {
 /// format paints (PNG with --size: those that give the size at the dpi; a
 /// drawn format: 1, its size given by the scale). status() tells whether it
 /// could be made.
-/// @throws Toolkit::UserError when --size is too small or too large for a PNG
+/// @throws Base::UserError when --size is too small or too large for a PNG
 ///         picture
 Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data);
 
 /// The picture file of `raster` in the options' format.
-/// @throws Toolkit::UserError with the reason; std::bad_alloc
+/// @throws Base::UserError with the reason; std::bad_alloc
 std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::SymbolRaster &raster);
 
 /// Makes the picture of one text (any bytes: a NUL makes it 8-bit data) as
@@ -29,8 +29,8 @@ std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::Sym
 /// file `output` (replaced safely; a FIFO or a device written as it is) or,
 /// when nullopt, to standard output; with --verify, reads it back first and
 /// writes nothing when it does not read as the text.
-/// @throws Files::FileError when the file cannot be written;
-///         Toolkit::UserError with the reason; std::bad_alloc
+/// @throws Base::FileError when the file cannot be written;
+///         Base::UserError with the reason; std::bad_alloc
 void makePicture(const Options &options, const std::string &text,
                  const std::optional<std::string> &output);
 

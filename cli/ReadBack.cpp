@@ -1,5 +1,6 @@
 #include "cli/ReadBack.h"
 
+#include "base/UserError.h"
 #include "cli/QrDecode.h"
 #include "export/Appearance.h"
 #include "export/GreyImage.h"
@@ -9,7 +10,6 @@
 #include "export/Text.h"
 #include "symbol/JpegCodec.h"
 #include "symbol/SymbolRaster.h"
-#include "toolkit/UserError.h"
 
 #include <cmath>
 #include <cstdint>
@@ -23,7 +23,7 @@ constexpr int PixelsPerModule = 4;
 
 [[noreturn]] void fail(const std::string &why)
 {
-    throw Toolkit::UserError("verification failed: " + why);
+    throw Base::UserError("verification failed: " + why);
 }
 
 std::string shown(std::string_view text)

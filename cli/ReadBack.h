@@ -32,7 +32,7 @@ bool isUtf8(std::string_view data);
 ///   without NUL) it also shows the text, and without --eci the text is
 ///   ASCII, which no reader shows differently;
 /// - dark and light modules lie at least MinContrast apart.
-/// @throws Toolkit::UserError "verification failed: ..." saying what failed,
+/// @throws Base::UserError "verification failed: ..." saying what failed,
 ///         or the reader's own failure
 void verifyPicture(const Options &options, const Symbol::SymbolRaster &raster,
                    const std::vector<std::uint8_t> &picture, std::string_view data);

@@ -1,12 +1,12 @@
 // orvane-qr-make: makes QR Code pictures from text, for scripts and batch work.
 
+#include "base/UserError.h"
 #include "cli/Batch.h"
 #include "cli/Options.h"
 #include "cli/Picture.h"
 #include "cli/Version.h"
 #include "files/FileRead.h"
 #include "symbol/SymbolRaster.h"
-#include "toolkit/UserError.h"
 
 #include <cstdio>
 #include <iostream>
@@ -61,9 +61,9 @@ std::string readStandardInput()
 {
     std::optional<std::string> text = Files::readUpTo(STDIN_FILENO, Symbol::MaxTextBytes + 1);
     if (!text)
-        throw Toolkit::UserError("Cannot read standard input");
+        throw Base::UserError("Cannot read standard input");
     if (text->size() > Symbol::MaxTextBytes)
-        throw Toolkit::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
+        throw Base::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
     return std::move(*text);
 }
 

@@ -53,7 +53,7 @@ inline constexpr double MinPageSidePt = 3;
 inline constexpr double MaxPageSidePt = 14400;
 
 /// The side in points of a PDF or EPS page of the symbol (see moduleMm).
-/// @throws Toolkit::UserError naming `format` when it is below MinPageSidePt
+/// @throws Base::UserError naming `format` when it is below MinPageSidePt
 ///         or above MaxPageSidePt
 double pageSidePt(const Appearance &appearance, int modules, int scale, const char *format);
 

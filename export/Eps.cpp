@@ -1,7 +1,7 @@
 #include "export/Eps.h"
 
+#include "base/UserError.h"
 #include "symbol/SymbolRaster.h"
-#include "toolkit/UserError.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -42,7 +42,7 @@ std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appear
     const Colour &fg = appearance.foreground;
     const Colour &bg = appearance.background;
     if (!fg.opaque() || (bg.a != 0 && !bg.opaque()))
-        throw Toolkit::UserError("EPS has no transparency: give opaque colours.");
+        throw Base::UserError("EPS has no transparency: give opaque colours.");
     const int m = raster.modules();
     const double side = pageSidePt(appearance, m, scale, "EPS");
     // Rounded outward; a hair of floating-point noise is not a point more.
@@ -63,7 +63,7 @@ std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appear
         out += rgb(bg) + "0 0 " + std::to_string(m) + " " + std::to_string(m) + " rectfill\n";
     out += "newpath\n";
     std::size_t lineStart = out.size();
-    raster.forEachDarkRun([&](int x, int y, int length) {
+    raster.matrix().forEachDarkRun([&](int x, int y, int length) {
         // DSC keeps lines under 256 bytes.
         if (out.size() - lineStart > 200) {
             out += '\n';

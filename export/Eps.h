@@ -17,7 +17,7 @@ namespace Export {
 /// page rounded outward to whole points, %%HiResBoundingBox the exact page.
 /// No date of making, unless SOURCE_DATE_EPOCH gives one, so the same symbol
 /// gives the same bytes.
-/// @throws Toolkit::UserError for a translucent colour (PostScript has no
+/// @throws Base::UserError for a translucent colour (PostScript has no
 ///         transparency; a wholly transparent background is left out), or
 ///         when the page would be below MinPageSidePt or above MaxPageSidePt
 std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,

@@ -1,7 +1,7 @@
 #include "export/Pdf.h"
 
+#include "base/UserError.h"
 #include "symbol/SymbolRaster.h"
-#include "toolkit/UserError.h"
 
 #include <cstdio>
 #include <string>
@@ -20,7 +20,7 @@ std::string deflated(const std::string &data)
     if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
                   reinterpret_cast<const Bytef *>(data.data()), uLong(data.size()), 6)
         != Z_OK)
-        throw Toolkit::UserError("Cannot make the picture: out of memory");
+        throw Base::UserError("Cannot make the picture: out of memory");
     out.resize(size);
     return out;
 }
@@ -43,7 +43,7 @@ std::string drawing(const Symbol::SymbolRaster &raster, const Appearance &appear
         out.append(" re f\n");
     }
     paint(appearance.foreground, "Fore");
-    raster.forEachDarkRun([&out, m](int x, int y, int length) {
+    raster.matrix().forEachDarkRun([&out, m](int x, int y, int length) {
         out.append(std::to_string(x)).append(" ").append(std::to_string(m - 1 - y)).append(" ");
         out.append(std::to_string(length)).append(" 1 re\n");
     });

@@ -16,7 +16,7 @@ namespace Export {
 /// path of runs over the background, drawn in module units under one
 /// transform, translucent colours with their transparency. No date of
 /// making: the same symbol gives the same bytes.
-/// @throws Toolkit::UserError when the page would be below MinPageSidePt or above MaxPageSidePt
+/// @throws Base::UserError when the page would be below MinPageSidePt or above MaxPageSidePt
 std::vector<std::uint8_t> pdfOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,
                                 int scale);
 

@@ -1,7 +1,8 @@
 #include "export/Png.h"
 
+#include "base/UserError.h"
+#include "symbol/RasterRows.h"
 #include "symbol/SymbolRaster.h"
-#include "toolkit/UserError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,7 @@ bool writePng(png_structp png, png_infop info, const Symbol::SymbolRaster &raste
     png_set_compression_level(png, 6);
     png_write_info(png, info);
     for (int y = 0; y < raster.modules(); ++y) {
-        raster.paintBitRow(y, row.data(), int(row.size() * 8));
+        Symbol::paintBitRow(raster, y, row.data(), int(row.size() * 8));
         if (sink.grey) {
             // In greyscale a 0 bit is black.
             for (std::uint8_t &b : row)
@@ -108,7 +109,7 @@ int pngScale(const Appearance &appearance, int modules, int scale)
         // The smallest size whose modules round to the fewest pixels, in
         // whole tenths of a millimetre.
         const double smallest = std::ceil((MinPixelsPerModule - 0.5) * modules / dpi * 254) / 10;
-        throw Toolkit::UserError("The size is too small: the symbol's " + std::to_string(modules)
+        throw Base::UserError("The size is too small: the symbol's " + std::to_string(modules)
                                  + " modules would get fewer than "
                                  + std::to_string(MinPixelsPerModule) + " pixels each at "
                                  + decimal(dpi, 2) + " dpi; " + decimal(smallest, 1)
@@ -127,13 +128,13 @@ std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appear
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        throw Toolkit::UserError("PNG error: out of memory");
+        throw Base::UserError("PNG error: out of memory");
     }
     std::vector<std::uint8_t> row(std::size_t(raster.side() + 7) / 8);
     const bool written = writePng(png, info, raster, appearance, sink, row);
     png_destroy_write_struct(&png, &info);
     if (!written)
-        throw Toolkit::UserError("PNG error: " + sink.error);
+        throw Base::UserError("PNG error: " + sink.error);
     return std::move(sink.bytes);
 }
 

@@ -16,7 +16,7 @@ inline constexpr int MinPixelsPerModule = 3;
 
 /// The pixels a module of a PNG picture: `scale`, or with a size the whole
 /// number of pixels nearest to it at the dpi (300 unless given).
-/// @throws Toolkit::UserError when the size leaves fewer than
+/// @throws Base::UserError when the size leaves fewer than
 ///         MinPixelsPerModule, naming the smallest size that works
 int pngScale(const Appearance &appearance, int modules, int scale);
 
@@ -24,7 +24,7 @@ int pngScale(const Appearance &appearance, int modules, int scale);
 /// for black on white, else a 1-bit palette of the two colours (with their
 /// transparency). With a size, the density (pHYs) makes the pixels that size;
 /// with only a dpi, it is the dpi.
-/// @throws Toolkit::UserError "PNG error: ..."
+/// @throws Base::UserError "PNG error: ..."
 std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appearance &appearance);
 
 } // namespace Export

@@ -1,6 +1,6 @@
 #include "export/ProgramReader.h"
 
-#include "toolkit/UserError.h"
+#include "base/UserError.h"
 
 #include <algorithm>
 #include <cctype>
@@ -61,7 +61,7 @@ private:
 
 [[noreturn]] void fail(const Reader &reader, const std::string &why)
 {
-    throw Toolkit::UserError(std::string(reader.program) + " could not read the " + reader.format
+    throw Base::UserError(std::string(reader.program) + " could not read the " + reader.format
                              + " picture: " + why);
 }
 
@@ -138,12 +138,12 @@ pid_t start(const Reader &reader, const std::vector<std::string> &arguments, int
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error == ENOENT) {
-        throw Toolkit::UserError(std::string("--verify of ") + reader.format + " needs "
+        throw Base::UserError(std::string("--verify of ") + reader.format + " needs "
                                  + reader.program + ", which is not installed: install "
                                  + reader.package + ".");
     }
     if (error != 0)
-        throw Toolkit::UserError(std::string("Cannot run ") + reader.program + ": "
+        throw Base::UserError(std::string("Cannot run ") + reader.program + ": "
                                  + std::strerror(error));
     return pid;
 }

@@ -10,13 +10,13 @@ namespace Export {
 /// The first page of a PDF file rendered by Poppler's pdftoppm over white
 /// paper into `side` x `side` grey pixels. pdftoppm runs as a program of its
 /// own, fed the file on standard input.
-/// @throws Toolkit::UserError when pdftoppm is not installed (naming the
+/// @throws Base::UserError when pdftoppm is not installed (naming the
 ///         package that has it), fails, or gives something else
 GreyImage readPdf(const std::vector<std::uint8_t> &pdf, int side);
 
 /// An EPS file rendered by Ghostscript's gs, its bounding box fitted to
 /// `side` x `side` grey pixels, as readPdf does it.
-/// @throws Toolkit::UserError as readPdf, for gs
+/// @throws Base::UserError as readPdf, for gs
 GreyImage readEps(const std::vector<std::uint8_t> &eps, int side);
 
 } // namespace Export

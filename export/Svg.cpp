@@ -1,7 +1,7 @@
 #include "export/Svg.h"
 
+#include "base/UserError.h"
 #include "symbol/SymbolRaster.h"
-#include "toolkit/UserError.h"
 
 #include <cstdio>
 
@@ -33,12 +33,12 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
     const double sideMm = moduleMm(appearance, m, scale) * m;
     const double sidePx = physical ? sideMm / 25.4 * 96 : double(m) * scale;
     if (sideMm < MinPageSidePt / 72 * 25.4 * (1 - 1e-12)) {
-        throw Toolkit::UserError("An SVG picture must be at least 3 pt (about 1.06 mm) a side; "
+        throw Base::UserError("An SVG picture must be at least 3 pt (about 1.06 mm) a side; "
                                  "this one would be "
                                  + decimal(sideMm, 4) + " mm.");
     }
     if (sidePx > MaxSvgSidePx) {
-        throw Toolkit::UserError(
+        throw Base::UserError(
             "An SVG picture can be at most 1000000 px (about 264 m) a side; this one would be "
             + (physical ? decimal(sideMm / 1000, 1) + " m." : decimal(sidePx, 0) + " px."));
     }
@@ -52,7 +52,7 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
                + paint("fill", appearance.background) + "/>\n";
     }
     out += "<path" + paint("fill", appearance.foreground) + " d=\"";
-    raster.forEachDarkRun([&out](int x, int y, int length) {
+    raster.matrix().forEachDarkRun([&out](int x, int y, int length) {
         const std::string width = std::to_string(length);
         out.append("M").append(std::to_string(x)).append(" ").append(std::to_string(y));
         out.append("h").append(width).append("v1h-").append(width).append("z");

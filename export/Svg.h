@@ -19,7 +19,7 @@ inline constexpr double MaxSvgSidePx = 1000000;
 /// transparent), with crisp edges. The view box is in modules; width and
 /// height are in millimetres when a size or a dpi is given, else in pixels at
 /// `scale` pixels a module. Lengths are plain decimals, never exponents.
-/// @throws Toolkit::UserError when a side would be below MinPageSidePt or
+/// @throws Base::UserError when a side would be below MinPageSidePt or
 ///         above MaxSvgSidePx
 std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearance, int scale);
 

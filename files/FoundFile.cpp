@@ -1,6 +1,6 @@
 #include "files/FoundFile.h"
 
-#include "files/FileError.h"
+#include "base/FileError.h"
 
 #include <cerrno>
 #include <climits>
@@ -33,7 +33,7 @@ public:
 private:
     [[noreturn]] void fail(int error, const char *refusal = nullptr) const
     {
-        throw FileError(m_failureMessage, m_path, error, refusal ? refusal : "");
+        throw Base::FileError(m_failureMessage, m_path, error, refusal ? refusal : "");
     }
     UniqueFd openFolder(int at, const char *name, int flags) const;
     void pushParts(const std::string &path);

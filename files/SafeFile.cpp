@@ -1,7 +1,7 @@
 #include "files/SafeFile.h"
 
+#include "base/FileError.h"
 #include "files/Attributes.h"
-#include "files/FileError.h"
 #include "files/TemporaryNames.h"
 
 #include <algorithm>
@@ -313,7 +313,7 @@ void SafeFile::commit()
 void SafeFile::fail(int error, const std::string &refusal)
 {
     abandon();
-    throw FileError(m_failureMessage, m_path, error, refusal);
+    throw Base::FileError(m_failureMessage, m_path, error, refusal);
 }
 
 void writeFileSafely(const std::string &path, const std::string &content,

@@ -2,7 +2,7 @@
 // leaves every other entry reading as it did, and each written entry reads
 // back as written. The file's entries are found here by a scan of its own.
 
-#include "toolkit/ProfileText.h"
+#include "base/ProfileText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const std::string content(reinterpret_cast<const char *>(p), std::size_t(end - p));
 
-    const Toolkit::ProfileText before(content);
-    Toolkit::ProfileText after(content);
+    const Base::ProfileText before(content);
+    Base::ProfileText after(content);
     after.write(section, entries);
     std::set<std::string> written;
     for (const auto &[key, value] : entries)

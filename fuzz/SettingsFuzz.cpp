@@ -2,7 +2,7 @@
 // leading bytes of whatever file there was come back, then zeros, and the
 // file written is always the 116 bytes of the record.
 
-#include "app/SettingsStore.h"
+#include "files/SettingsStore.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,15 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string path = folder.path() + "/Kivalo.cfg";
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(data), std::streamsize(size));
-    App::SettingsRecord record;
-    if (!App::readSettingsFile(path, record))
+    Base::SettingsRecord record;
+    if (!Files::readSettingsFile(path, record))
         std::abort();
     const auto bytes = record.toBytes();
-    const std::size_t kept = std::min(size, App::SettingsRecord::Size);
+    const std::size_t kept = std::min(size, Base::SettingsRecord::Size);
     if (!std::equal(data, data + kept, bytes.begin())
         || std::any_of(bytes.begin() + kept, bytes.end(), [](std::uint8_t b) { return b != 0; }))
         std::abort();
-    if (!App::writeSettingsFile(path, record))
+    if (!Files::writeSettingsFile(path, record))
         std::abort();
     std::ifstream in(path, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -3,7 +3,7 @@
 // signed, or "$", "x", "X", "0x", "0X" and hex digits within 32 bits unsigned,
 // taken as a pattern; nothing else.
 
-#include "toolkit/StrToInt.h"
+#include "base/StrToInt.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -68,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string text(reinterpret_cast<const char *>(data), size);
     const std::optional<std::int32_t> expected = reference(text);
     try {
-        if (Toolkit::strToInt(text) != expected)
+        if (Base::strToInt(text) != expected)
             std::abort();
-    } catch (const Toolkit::UserError &error) {
+    } catch (const Base::UserError &error) {
         // what() is a C string: compare what comes before any NUL of the text.
         const std::string message = "'" + text + "' is not a valid integer value";
         if (expected || std::string(error.what()) != message.substr(0, message.find('\0')))

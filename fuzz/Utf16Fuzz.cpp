@@ -1,8 +1,8 @@
 // UTF-16 to UTF-8 against a reference that first finds the code points, then
 // encodes them: the result is well-formed and at most 3 bytes a code unit.
 
+#include "base/ProfileText.h"
 #include "symbol/Utf16ToUtf8.h"
-#include "toolkit/ProfileText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t i = 0; i + 1 < size; i += 2)
         text += char16_t(data[i] | data[i + 1] << 8);
     const std::string utf8 = Symbol::utf16ToUtf8(text);
-    if (utf8.size() > 3 * text.size() || !Toolkit::isValidUtf8(utf8) || utf8 != reference(text))
+    if (utf8.size() > 3 * text.size() || !Base::isValidUtf8(utf8) || utf8 != reference(text))
         std::abort();
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "print/TPrintPreviewForm.h"
 
+#include "base/StrToInt.h"
 #include "toolkit/MessageService.h"
 #include "toolkit/PrinterService.h"
-#include "toolkit/StrToInt.h"
 
 #include <QKeyEvent>
 #include <QPrinter>
@@ -19,7 +19,7 @@ TPrintPreviewForm::TPrintPreviewForm(Toolkit::Services &services, QWidget *owner
     // prints on, whatever the system adds or removes later.
     const QStringList names = services.printers.printerNames();
     if (names.isEmpty())
-        throw Toolkit::UserError("There is no default printer currently selected");
+        throw Base::UserError("There is no default printer currently selected");
     m_ui.printer->addItems(names);
     m_ui.printer->insertItem(0, QStringLiteral("Default Printer"));
     m_ui.printer->setCurrentIndex(int(names.indexOf(services.printers.currentName())) + 1);
@@ -134,7 +134,7 @@ bool TPrintPreviewForm::fromPageKeyPress(int key)
         return false;
     int page;
     try {
-        page = Toolkit::strToInt(m_ui.fromPage->text().toStdString());
+        page = Base::strToInt(m_ui.fromPage->text().toStdString());
     } catch (const std::exception &) {
         return true; // not a number: nothing happens
     }
@@ -163,8 +163,8 @@ void TPrintPreviewForm::printButtonClick()
     Toolkit::PrinterService &printers = services().printers;
     if (m_ui.printer->currentIndex() > 0)
         printers.setCurrentName(m_ui.printer->currentText());
-    const int to = Toolkit::strToInt(m_ui.toPage->text().toStdString());
-    const int from = Toolkit::strToInt(m_ui.fromPage->text().toStdString());
+    const int to = Base::strToInt(m_ui.toPage->text().toStdString());
+    const int from = Base::strToInt(m_ui.fromPage->text().toStdString());
     // A queue removed since the list was made opens no printer, the default
     // one too: the preview then says so and prints nothing, never on another
     // queue.

@@ -13,7 +13,7 @@ class TPrintPreviewForm : public Captions::Designed<PrintPreviewDesign>
 public:
     /// Clears the preview, sets 5 mm margins and lists the printers, the
     /// application's current one preselected (by its queue name).
-    /// @throws Toolkit::UserError "There is no default printer currently selected"
+    /// @throws Base::UserError "There is no default printer currently selected"
     TPrintPreviewForm(Toolkit::Services &services, QWidget *owner);
 
     Toolkit::GmPreview &preview() { return *m_ui.GmPreview1; }

@@ -2,6 +2,7 @@
 
 #include "symbol/BlockTable.h"
 #include "symbol/JpegCodec.h"
+#include "symbol/RasterRows.h"
 #include "symbol/SymbolRaster.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ public:
         , m_rows(std::size_t(raster.modules()) * std::size_t(m_blocks))
     {
         for (int y = 0; y < raster.modules(); ++y)
-            raster.paintBitRow(y, &m_rows[std::size_t(y) * m_blocks], m_blocks * 8);
+            paintBitRow(raster, y, &m_rows[std::size_t(y) * m_blocks], m_blocks * 8);
     }
 
     int blocks() const { return m_blocks; }
@@ -74,7 +75,7 @@ std::vector<std::uint8_t> decodeBlocks(const Table &table)
     const int rows = int((table.size() + columns - 1) / columns);
     const int width = columns * 8;
     std::vector<std::uint8_t> row(std::size_t(width) * 3);
-    JpegEncoder encoder(width, rows * 8, PixelRows::Order::Rgb);
+    JpegEncoder encoder(width, rows * 8);
     for (int y = 0; y < rows * 8; ++y) {
         for (int b = 0; b < columns; ++b) {
             const std::size_t index = std::size_t(y / 8) * columns + b;
@@ -174,12 +175,12 @@ bool blockTripAlways(const SymbolRaster &raster, RgbImage &picture)
 
 RgbImage plainTrip(const SymbolRaster &raster)
 {
-    // The raster goes to the compressor row by row, as the BMP file would
-    // hold it (blue-green-red), without being kept whole in memory.
-    std::vector<std::uint8_t> row(raster.rowBytes());
-    JpegEncoder encoder(raster.side(), raster.side(), PixelRows::Order::Bgr);
+    // The raster goes to the compressor row by row, without being kept
+    // whole in memory.
+    std::vector<std::uint8_t> row(std::size_t(raster.side()) * 3);
+    JpegEncoder encoder(raster.side(), raster.side());
     for (int y = 0; y < raster.modules(); ++y) {
-        raster.paintModuleRow(y, row.data());
+        paintRgbRow(raster, y, row.data());
         for (int i = 0; i < raster.scale(); ++i)
             encoder.writeRow(row.data());
     }

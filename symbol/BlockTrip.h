@@ -21,14 +21,14 @@ class SymbolRaster;
 ///         (most blocks distinct, as at small scales) or where libjpeg's
 ///         output is not grey as the rule above needs; the plain trip must
 ///         run then
-/// @throws Toolkit::UserError when libjpeg fails; std::bad_alloc
+/// @throws Base::UserError when libjpeg fails; std::bad_alloc
 bool blockTrip(const SymbolRaster &raster, RgbImage &picture);
 
 /// blockTrip, also where it does not pay (for tests and benchmarks).
 bool blockTripAlways(const SymbolRaster &raster, RgbImage &picture);
 
 /// The plain JPEG trip: the whole raster through the encoder and back.
-/// @throws Toolkit::UserError when libjpeg fails; std::bad_alloc
+/// @throws Base::UserError when libjpeg fails; std::bad_alloc
 RgbImage plainTrip(const SymbolRaster &raster);
 
 } // namespace Symbol

@@ -123,7 +123,7 @@ std::vector<Coefficients> coefficientsOf(const GreyBlockTable &table)
     const int columns = int(std::min<std::size_t>(BlocksPerBatchRow, table.size()));
     const int rows = int((table.size() + columns - 1) / columns);
     const int width = columns * 8;
-    JpegEncoder encoder(width, rows * 8, PixelRows::Order::Rgb);
+    JpegEncoder encoder(width, rows * 8);
     std::vector<std::uint8_t> row(std::size_t(width) * 3);
     for (int y = 0; y < rows * 8; ++y) {
         for (int b = 0; b < columns; ++b) {

@@ -23,7 +23,7 @@ enum class Memo {
 ///         or libjpeg's chroma of the batch is not all zero) or, with
 ///         Memo::WhenItPays, where most blocks are distinct; encodeJpeg must
 ///         run then
-/// @throws Toolkit::UserError when libjpeg fails; std::bad_alloc
+/// @throws Base::UserError when libjpeg fails; std::bad_alloc
 std::optional<std::vector<std::uint8_t>> encodeGreyJpeg(const RgbImage &image,
                                                         Memo memo = Memo::WhenItPays);
 

@@ -1,7 +1,7 @@
 #include "symbol/JpegCodec.h"
 
+#include "base/UserError.h"
 #include "symbol/JpegCommon.h"
-#include "toolkit/UserError.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -47,8 +47,6 @@ struct JpegEncoder::State
     jpeg_compress_struct cinfo;
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
-    PixelRows::Order order;
-    std::vector<std::uint8_t> scratch;
     bool created = false;
 
     ~State()
@@ -59,13 +57,10 @@ struct JpegEncoder::State
     }
 };
 
-JpegEncoder::JpegEncoder(int width, int height, PixelRows::Order order)
+JpegEncoder::JpegEncoder(int width, int height)
     : m_state(std::make_unique<State>())
 {
     State &s = *m_state;
-    s.order = order;
-    if (order == PixelRows::Order::Bgr)
-        s.scratch.resize(std::size_t(width) * 3);
     installErrorManager(s.manager, reinterpret_cast<j_common_ptr>(&s.cinfo));
     if (setjmp(s.manager.jump))
         throw jpegError(s.manager);
@@ -82,14 +77,6 @@ void JpegEncoder::writeRow(const std::uint8_t *row)
 {
     State &s = *m_state;
     JSAMPROW sample = const_cast<JSAMPROW>(row);
-    if (s.order == PixelRows::Order::Bgr) {
-        for (std::size_t i = 0; i < s.scratch.size(); i += 3) {
-            s.scratch[i] = row[i + 2];
-            s.scratch[i + 1] = row[i + 1];
-            s.scratch[i + 2] = row[i];
-        }
-        sample = s.scratch.data();
-    }
     if (setjmp(s.manager.jump))
         throw jpegError(s.manager);
     jpeg_write_scanlines(&s.cinfo, &sample, 1);
@@ -106,7 +93,7 @@ std::vector<std::uint8_t> JpegEncoder::finish()
 
 std::vector<std::uint8_t> encodeJpeg(const PixelRows &rows)
 {
-    JpegEncoder encoder(rows.width, rows.height, rows.order);
+    JpegEncoder encoder(rows.width, rows.height);
     for (int y = 0; y < rows.height; ++y)
         encoder.writeRow(rows.first + y * rows.stride);
     return encoder.finish();

@@ -9,21 +9,18 @@
 
 namespace Symbol {
 
-/// Rows of 24-bit pixels somewhere in memory, in either channel order.
+/// Rows of 24-bit RGB pixels somewhere in memory.
 struct PixelRows
 {
-    enum class Order { Rgb, Bgr };
-
     int width = 0;
     int height = 0;
     const std::uint8_t *first = nullptr; ///< the top row
     std::ptrdiff_t stride = 0;           ///< bytes from one row to the next
-    Order order = Order::Rgb;
 
     static PixelRows of(const RgbImage &image)
     {
         return {image.width, image.height, image.pixels.data(),
-                static_cast<std::ptrdiff_t>(image.rowBytes()), Order::Rgb};
+                static_cast<std::ptrdiff_t>(image.rowBytes())};
     }
 };
 
@@ -35,18 +32,18 @@ struct PixelRows
 class JpegEncoder
 {
 public:
-    /// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
-    JpegEncoder(int width, int height, PixelRows::Order order);
+    /// @throws Base::UserError "JPEG error: <libjpeg's message>"
+    JpegEncoder(int width, int height);
     ~JpegEncoder();
     JpegEncoder(const JpegEncoder &) = delete;
     JpegEncoder &operator=(const JpegEncoder &) = delete;
 
-    /// Adds the next row: `width` pixels of three bytes in the given order.
-    /// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+    /// Adds the next row: `width` pixels of three bytes, red, green, blue.
+    /// @throws Base::UserError "JPEG error: <libjpeg's message>"
     void writeRow(const std::uint8_t *row);
 
     /// Ends the file once every row has been written and returns it.
-    /// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+    /// @throws Base::UserError "JPEG error: <libjpeg's message>"
     std::vector<std::uint8_t> finish();
 
 private:
@@ -55,12 +52,12 @@ private:
 };
 
 /// All rows through a JpegEncoder.
-/// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+/// @throws Base::UserError "JPEG error: <libjpeg's message>"
 std::vector<std::uint8_t> encodeJpeg(const PixelRows &rows);
 
 /// Decodes a JPEG file to 24-bit RGB, full size, with the floating-point DCT
 /// and smoothed (fancy) chroma upsampling.
-/// @throws Toolkit::UserError "JPEG error: <libjpeg's message>"
+/// @throws Base::UserError "JPEG error: <libjpeg's message>"
 RgbImage decodeJpeg(const std::uint8_t *data, std::size_t size);
 
 } // namespace Symbol

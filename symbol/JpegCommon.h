@@ -3,7 +3,7 @@
 // What the JPEG codecs of this folder share: libjpeg's error handling and the
 // compression settings of the preview's trip.
 
-#include "toolkit/UserError.h"
+#include "base/UserError.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -41,9 +41,9 @@ inline void installErrorManager(ErrorManager &manager, j_common_ptr cinfo)
     manager.message[0] = '\0';
 }
 
-inline Toolkit::UserError jpegError(const ErrorManager &manager)
+inline Base::UserError jpegError(const ErrorManager &manager)
 {
-    return Toolkit::UserError(std::string("JPEG error: ") + manager.message);
+    return Base::UserError(std::string("JPEG error: ") + manager.message);
 }
 
 /// A decompressor with our error manager, destroyed with the object.

@@ -1,10 +1,10 @@
 #include "symbol/PictureFile.h"
 
+#include "base/UserError.h"
+#include "files/SafeFile.h"
 #include "symbol/BmpHeader.h"
 #include "symbol/GreyJpeg.h"
 #include "symbol/JpegCodec.h"
-#include "files/SafeFile.h"
-#include "toolkit/UserError.h"
 
 namespace Symbol {
 
@@ -63,10 +63,10 @@ std::vector<std::uint8_t> encodeBmp(const RgbImage &image)
 void savePicture(const RgbImage &image, const std::string &fileName)
 {
     if (image.isNull())
-        throw Toolkit::UserError("There is no picture to save.");
+        throw Base::UserError("There is no picture to save.");
     const std::optional<PictureFormat> format = pictureFormatFor(fileName);
     if (!format)
-        throw Toolkit::UserError("Pictures can be saved only as .bmp or .jpg files.");
+        throw Base::UserError("Pictures can be saved only as .bmp or .jpg files.");
     const std::string failure = "Cannot create file " + fileName;
     if (*format == PictureFormat::Bmp) {
         // Streamed into the file: the picture is never held twice.

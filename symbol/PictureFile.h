@@ -32,7 +32,7 @@ std::vector<std::uint8_t> encodeBmp(const RgbImage &image);
 /// Saves the picture in the format its name asks for (pictureFormatFor): BMP,
 /// or JPEG at quality 90 with the floating-point DCT (encodeJpeg). An existing
 /// file is replaced as a whole; a failed save leaves it as it was.
-/// @throws Toolkit::UserError "There is no picture to save." for a null image,
+/// @throws Base::UserError "There is no picture to save." for a null image,
 ///         "Pictures can be saved only as .bmp or .jpg files." for another
 ///         name, "Cannot create file <fileName>" when it cannot be written
 void savePicture(const RgbImage &image, const std::string &fileName);

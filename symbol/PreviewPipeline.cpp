@@ -1,9 +1,9 @@
 #include "symbol/PreviewPipeline.h"
 
+#include "base/StrToInt.h"
 #include "symbol/BlockTrip.h"
 #include "symbol/SymbolRaster.h"
 #include "symbol/Utf16ToUtf8.h"
-#include "toolkit/StrToInt.h"
 
 #include <algorithm>
 #include <new>
@@ -63,7 +63,7 @@ SymbolStatus makePreviewImage(const SymbolRaster &raster, RgbImage &picture)
 SymbolStatus renderPreview(std::u16string_view editorText, std::string_view scaleText,
                            RgbImage &picture)
 {
-    const int scale = Toolkit::strToInt(scaleText);
+    const int scale = Base::strToInt(scaleText);
     // The encoder takes a C string: a NUL would silently cut the text short.
     if (editorText.find(u'\0') != std::u16string_view::npos)
         return SymbolStatus::TextHasNul;

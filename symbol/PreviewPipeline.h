@@ -27,7 +27,7 @@ bool previewFits(int side, std::uint64_t memory);
 /// @return the encoder's verdict, PictureTooLarge, or NoMemory when the
 ///         picture exceeds the memory bound or an allocation failed; the
 ///         picture changes only with Ok.
-/// @throws Toolkit::UserError when libjpeg fails
+/// @throws Base::UserError when libjpeg fails
 SymbolStatus makePreviewImage(const char *utf8Text, int scale, RgbImage &picture);
 
 class SymbolRaster;
@@ -38,7 +38,7 @@ SymbolStatus makePreviewImage(const SymbolRaster &raster, RgbImage &picture);
 
 /// The Preview command's pipeline: converts the editor's UTF-16 text to UTF-8,
 /// parses the scale text and runs makePreviewImage.
-/// @throws Toolkit::UserError "'<scaleText>' is not a valid integer value",
+/// @throws Base::UserError "'<scaleText>' is not a valid integer value",
 ///         before anything else happens and with `picture` untouched
 SymbolStatus renderPreview(std::u16string_view editorText, std::string_view scaleText,
                            RgbImage &picture);

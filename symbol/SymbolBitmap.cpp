@@ -1,6 +1,7 @@
 #include "symbol/SymbolBitmap.h"
 
 #include "symbol/BmpHeader.h"
+#include "symbol/RasterRows.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,7 +12,7 @@ namespace Symbol {
 
 std::uint64_t symbolBitmapSize(const SymbolRaster &raster)
 {
-    return BmpHeaderSize + std::uint64_t(raster.rowBytes()) * std::uint64_t(raster.side());
+    return BmpHeaderSize + bmpRowBytes(std::uint64_t(raster.side())) * std::uint64_t(raster.side());
 }
 
 void emitSymbolBitmap(const SymbolRaster &raster,
@@ -22,9 +23,11 @@ void emitSymbolBitmap(const SymbolRaster &raster,
                  static_cast<std::uint32_t>(symbolBitmapSize(raster) - BmpHeaderSize));
     write(header, BmpHeaderSize);
     // Each module row is painted once and stands for its scale pixel rows.
-    std::vector<std::uint8_t> row(raster.rowBytes());
+    // Black and white read alike as red-green-blue and as the file's
+    // blue-green-red; the padding of each row is white.
+    std::vector<std::uint8_t> row(bmpRowBytes(std::uint64_t(raster.side())), 255);
     for (int y = 0; y < raster.modules(); ++y) {
-        raster.paintModuleRow(y, row.data());
+        paintRgbRow(raster, y, row.data());
         for (int i = 0; i < raster.scale(); ++i)
             write(row.data(), row.size());
     }

@@ -1,7 +1,5 @@
 #include "symbol/SymbolRaster.h"
 
-#include "symbol/BmpHeader.h"
-
 #include <qrencode.h>
 
 #include <cerrno>
@@ -72,8 +70,10 @@ std::optional<std::uint64_t> symbolPixelBytes(int modules, int scale)
     if (scale > MaxSymbolSide / modules)
         return std::nullopt;
     const std::uint64_t side = std::uint64_t(modules) * std::uint64_t(scale);
-    const std::uint64_t pixelBytes = bmpRowBytes(side) * side;
-    if (pixelBytes > 0xFFFFFFFFu - BmpHeaderSize)
+    // A BMP file: 54 bytes of headers, then rows of three bytes a pixel
+    // padded to a multiple of four.
+    const std::uint64_t pixelBytes = (side * 3 + 3) / 4 * 4 * side;
+    if (pixelBytes > 0xFFFFFFFFu - 54)
         return std::nullopt;
     return pixelBytes;
 }
@@ -105,81 +105,45 @@ SymbolRaster::SymbolRaster(std::string_view data, int scale, const Encoding &enc
                                                     : SymbolStatus::TextTooLong;
         return;
     }
-    if (scale < 1) {
-        m_status = SymbolStatus::ScaleBelowOne;
-        return;
-    }
     const int margin = std::max(0, encoding.margin);
-    const int modules = code->width + 2 * margin;
-    if (!symbolPixelBytes(modules, scale)) {
-        m_status = SymbolStatus::PictureTooLarge;
-        return;
-    }
     m_version = code->version;
-    m_modules = modules;
-    m_scale = scale;
-    m_dark.assign(std::size_t(modules) * modules, 0);
+    m_matrix = ModuleMatrix(code->width + 2 * margin);
     // Only bit 0 tells dark from light; the other bits are the encoder's own
     // markings.
     for (int y = 0; y < code->width; ++y) {
         const unsigned char *row = code->data + std::size_t(y) * code->width;
-        std::uint8_t *target = &m_dark[std::size_t(y + margin) * modules + margin];
         for (int x = 0; x < code->width; ++x)
-            target[x] = row[x] & 1;
+            m_matrix.set(x + margin, y + margin, row[x] & 1);
     }
+    setScale(scale);
+}
+
+SymbolRaster::SymbolRaster(ModuleMatrix matrix, int scale)
+    : m_matrix(std::move(matrix))
+{
+    setScale(scale);
+}
+
+void SymbolRaster::setScale(int scale)
+{
+    if (scale < 1) {
+        m_status = SymbolStatus::ScaleBelowOne;
+    } else if (!symbolPixelBytes(modules(), scale)) {
+        m_status = SymbolStatus::PictureTooLarge;
+    } else {
+        m_scale = scale;
+        return;
+    }
+    // No picture: nothing of the symbol is kept.
+    m_matrix = ModuleMatrix();
+    m_version = 0;
 }
 
 SymbolRaster SymbolRaster::withModuleFlipped(int x, int y) const
 {
     SymbolRaster copy = *this;
-    std::uint8_t &module = copy.m_dark.at(std::size_t(y) * m_modules + x);
-    module = !module;
+    copy.m_matrix.set(x, y, !isDark(x, y));
     return copy;
-}
-
-std::size_t SymbolRaster::rowBytes() const
-{
-    return bmpRowBytes(std::uint64_t(side()));
-}
-
-void SymbolRaster::paintModuleRow(int moduleRow, std::uint8_t *row) const
-{
-    std::memset(row, 255, rowBytes());
-    const std::size_t blockBytes = std::size_t(m_scale) * 3;
-    for (int x = 0; x < m_modules; ++x) {
-        if (isDark(x, moduleRow))
-            std::memset(row + std::size_t(x) * blockBytes, 0, blockBytes);
-    }
-}
-
-namespace {
-
-/// Sets the bits of pixels [from, to).
-void setBits(std::uint8_t *row, int from, int to)
-{
-    while (from < to && from % 8 != 0) {
-        row[from / 8] |= std::uint8_t(0x80 >> (from % 8));
-        ++from;
-    }
-    if (to - from >= 8) {
-        std::memset(row + from / 8, 0xFF, std::size_t((to - from) / 8));
-        from += (to - from) / 8 * 8;
-    }
-    for (; from < to; ++from)
-        row[from / 8] |= std::uint8_t(0x80 >> (from % 8));
-}
-
-} // namespace
-
-void SymbolRaster::paintBitRow(int moduleRow, std::uint8_t *bits, int pixels) const
-{
-    std::memset(bits, 0, std::size_t(pixels) / 8);
-    for (int x = 0; x < m_modules; ++x) {
-        if (isDark(x, moduleRow))
-            setBits(bits, x * m_scale, (x + 1) * m_scale);
-    }
-    if (isDark(m_modules - 1, moduleRow))
-        setBits(bits, side(), pixels);
 }
 
 } // namespace Symbol

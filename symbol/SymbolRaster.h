@@ -1,12 +1,12 @@
 #pragma once
 
+#include "symbol/ModuleMatrix.h"
 #include "symbol/SymbolStatus.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace Symbol {
 
@@ -34,10 +34,9 @@ struct Encoding
 };
 
 /// A text encoded as a QR Code symbol: its module matrix (the quiet zone
-/// included) and its painting at a scale, one pixel row at a time: every
-/// module a square of scale x scale pixels, dark black, light white. Every
-/// picture of the programs is painted from here: BMP rows (paintModuleRow),
-/// rows of bits (paintBitRow) or modules (isDark).
+/// included) and the scale it is pictured at, every module a square of
+/// scale x scale pixels. The pictures are painted from here by RasterRows
+/// (rows of pixels or of bits) or drawn from the matrix.
 class SymbolRaster
 {
 public:
@@ -49,64 +48,38 @@ public:
     /// Encodes `data` as above; data holding a NUL byte is encoded whole as
     /// 8-bit data (byte mode holds any byte).
     SymbolRaster(std::string_view data, int scale, const Encoding &encoding = {});
+    /// A matrix given as it is (ModuleMatrix::fromArt, say), of no known
+    /// version, at `scale`; status() tells whether the scale fits.
+    SymbolRaster(ModuleMatrix matrix, int scale);
 
     SymbolStatus status() const { return m_status; }
     /// Whether the encoder returned no symbol (or would not have, for a text
     /// longer than any symbol holds).
     bool encoderFailed() const { return m_encoderFailed; }
+    /// The symbol's version, 0 when not known.
     int version() const { return m_version; }
+    const ModuleMatrix &matrix() const { return m_matrix; }
     /// Modules a side, the quiet zone included.
-    int modules() const { return m_modules; }
+    int modules() const { return m_matrix.width(); }
     int scale() const { return m_scale; }
     /// Picture width and height in pixels.
-    std::int32_t side() const { return m_modules * m_scale; }
-    /// Bytes of one BMP pixel row.
-    std::size_t rowBytes() const;
+    std::int32_t side() const { return modules() * m_scale; }
 
     /// Whether the module in column `x` of row `y` is dark.
-    bool isDark(int x, int y) const { return m_dark[std::size_t(y) * m_modules + x] != 0; }
-
-    /// Calls visit(x, y, length) for each horizontal run of dark modules, row
-    /// by row, left to right.
-    template <class Visit>
-    void forEachDarkRun(Visit visit) const
-    {
-        for (int y = 0; y < m_modules; ++y) {
-            for (int x = 0; x < m_modules;) {
-                if (!isDark(x, y)) {
-                    ++x;
-                    continue;
-                }
-                int length = 1;
-                while (x + length < m_modules && isDark(x + length, y))
-                    ++length;
-                visit(x, y, length);
-                x += length;
-            }
-        }
-    }
+    bool isDark(int x, int y) const { return m_matrix.isDark(x, y); }
 
     /// A copy with the module at (x, y) flipped: what a faulty picture writer
     /// would draw, for tests that must see verification fail.
     SymbolRaster withModuleFlipped(int x, int y) const;
 
-    /// Writes the pixel row shared by the `scale` rows of module row
-    /// `moduleRow` into `row` (rowBytes() bytes): blue-green-red, padded with
-    /// 255 to a multiple of four bytes, as the BMP file stores it.
-    void paintModuleRow(int moduleRow, std::uint8_t *row) const;
-
-    /// Writes the same row as bits, 8 pixels a byte, the first pixel in the
-    /// high bit, 1 for dark, into `bits` (`pixels` / 8 bytes, `pixels` a
-    /// multiple of 8 of at least side()); pixels past the side repeat the
-    /// last one.
-    void paintBitRow(int moduleRow, std::uint8_t *bits, int pixels) const;
-
 private:
-    std::vector<std::uint8_t> m_dark; ///< modules x modules, row by row, 1 dark
+    /// Sets the scale, or the status that refuses it.
+    void setScale(int scale);
+
+    ModuleMatrix m_matrix;
     SymbolStatus m_status = SymbolStatus::Ok;
     bool m_encoderFailed = false;
     int m_version = 0;
-    int m_modules = 0;
     int m_scale = 0;
 };
 

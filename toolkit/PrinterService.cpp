@@ -1,6 +1,6 @@
 #include "toolkit/PrinterService.h"
 
-#include "toolkit/UserError.h"
+#include "base/UserError.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -13,7 +13,7 @@ QString PrinterService::currentName() const
         return m_current;
     const QStringList names = printerNames();
     if (names.isEmpty())
-        throw UserError("There is no default printer currently selected");
+        throw Base::UserError("There is no default printer currently selected");
     const int fallback = defaultPrinterIndex();
     return names.value(fallback >= 0 && fallback < names.size() ? fallback : 0);
 }

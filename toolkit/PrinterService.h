@@ -29,7 +29,7 @@ public:
 
     /// The current printer's queue name: the one chosen last, else the
     /// system's default (else the first printer).
-    /// @throws UserError "There is no default printer currently selected"
+    /// @throws Base::UserError "There is no default printer currently selected"
     ///         when no printer is installed and none was chosen
     QString currentName() const;
     /// The queue a print goes to: the one chosen last, else the system's

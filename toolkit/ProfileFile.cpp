@@ -1,8 +1,8 @@
 #include "toolkit/ProfileFile.h"
 
+#include "base/UserError.h"
 #include "files/FileRead.h"
 #include "files/SafeFile.h"
-#include "toolkit/UserError.h"
 
 #include <cerrno>
 
@@ -61,7 +61,7 @@ QByteArray legacyCodePage(const QLocale &locale)
 
 QString decodeProfileValue(const std::string &bytes, const QByteArray &codePage)
 {
-    if (isValidUtf8(bytes))
+    if (Base::isValidUtf8(bytes))
         return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     if (codePage != "windows-1252") {
         QStringDecoder decoder(codePage.constData());
@@ -103,7 +103,7 @@ void ProfileFile::writeStrings(const QString &section,
 {
     // What could not be read would be lost with the other sections.
     if (m_unreadable)
-        throw UserError("Unable to write to " + m_path.toStdString());
+        throw Base::UserError("Unable to write to " + m_path.toStdString());
     const std::string name = section.toStdString();
     std::vector<std::pair<std::string, std::string>> encoded;
     encoded.reserve(entries.size());
@@ -116,7 +116,7 @@ void ProfileFile::writeStrings(const QString &section,
                                            ? *stored
                                            : value.toStdString());
     }
-    ProfileText changed = m_text;
+    Base::ProfileText changed = m_text;
     changed.write(name, encoded);
     if (changed.content() == m_text.content())
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/ProfileText.h"
+#include "base/ProfileText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,7 +38,7 @@ public:
     /// quoted value comes back cut or stripped. A symbolic link in the
     /// file's place is followed only when it belongs to the user or to the
     /// folder's owner.
-    /// @throws UserError "Unable to write to <path>", also when the file is
+    /// @throws Base::UserError "Unable to write to <path>", also when the file is
     ///         there but could not be read
     void writeStrings(const QString &section, const std::vector<std::pair<QString, QString>> &entries);
 
@@ -46,7 +46,7 @@ private:
     QString m_path;
     bool m_unreadable = false; ///< set before m_text is read
     QByteArray m_codePage;
-    ProfileText m_text;
+    Base::ProfileText m_text;
 };
 
 /// The code page 8-bit text of `locale`'s language was written in before

@@ -3,12 +3,12 @@
 // each old file must stay byte for byte, with no temporary file behind.
 
 #include "app/SettingsFile.h"
+#include "base/UserError.h"
 #include "symbol/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
 #include "tests/common/FakeServices.h"
 #include "tests/common/TempDir.h"
 #include "toolkit/ProfileFile.h"
-#include "toolkit/UserError.h"
 
 #include <QLineEdit>
 
@@ -97,7 +97,7 @@ TEST(FullDiskTest, OldFilesStayByteForByte)
         const fs::path previous = fs::current_path();
         fs::current_path(disk.dir.path());
         Toolkit::NullMessages messages;
-        App::SettingsRecord record;
+        Base::SettingsRecord record;
         QLineEdit scaleBox("5");
         App::saveSettings(record, scaleBox, messages);
         fs::current_path(previous);
@@ -107,14 +107,14 @@ TEST(FullDiskTest, OldFilesStayByteForByte)
         try {
             file.writeStrings("BarCodeForm", {{"Caption", "New"}, {"Extra", QString(9000, 'x')}});
             ADD_FAILURE() << "no error";
-        } catch (const Toolkit::UserError &error) {
+        } catch (const Base::UserError &error) {
             EXPECT_EQ(error.what(), "Unable to write to " + disk.file("orvane-qr.INI"));
         }
         // A picture: "Cannot create file <name>".
         try {
             Symbol::savePicture(picture, disk.file("old.bmp"));
             ADD_FAILURE() << "no error";
-        } catch (const Toolkit::UserError &error) {
+        } catch (const Base::UserError &error) {
             EXPECT_EQ(error.what(), "Cannot create file " + disk.file("old.bmp"));
         }
         // With 4 KB free the 116 bytes fit and are written; the rest does not.

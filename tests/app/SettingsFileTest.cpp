@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using App::SettingsRecord;
+using Base::SettingsRecord;
 using TestSupport::readFileBytes;
 using TestSupport::writeFileBytes;
 

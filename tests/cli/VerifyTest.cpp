@@ -2,13 +2,13 @@
 // symbol with one module flipped, which a reader's error correction would
 // still read, and verification must fail in every format.
 
+#include "base/UserError.h"
 #include "cli/Options.h"
 #include "cli/Picture.h"
 #include "cli/QrDecode.h"
 #include "cli/ReadBack.h"
 #include "export/PngReader.h"
 #include "symbol/SymbolRaster.h"
-#include "toolkit/UserError.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ std::string failure(const Cli::Options &options, const Symbol::SymbolRaster &ras
 {
     try {
         Cli::verifyPicture(options, raster, picture, text);
-    } catch (const Toolkit::UserError &error) {
+    } catch (const Base::UserError &error) {
         return error.what();
     }
     return "";

@@ -1,6 +1,7 @@
 // The readers --verify reads pictures back with: what they show of our own
 // pictures, and how they fail on what is not.
 
+#include "base/UserError.h"
 #include "export/Png.h"
 #include "export/PngReader.h"
 #include "export/ProgramReader.h"
@@ -9,7 +10,6 @@
 #include "export/Text.h"
 #include "symbol/SymbolRaster.h"
 #include "tests/common/TempDir.h"
-#include "toolkit/UserError.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ std::string failure(const std::function<void()> &read)
 {
     try {
         read();
-    } catch (const Toolkit::UserError &error) {
+    } catch (const Base::UserError &error) {
         return error.what();
     }
     return "";

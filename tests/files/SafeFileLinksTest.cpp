@@ -1,7 +1,7 @@
 // Where a name leads: as the kernel's open() would, and never through a
 // link that someone else planted in a shared folder.
 
-#include "files/FileError.h"
+#include "base/FileError.h"
 #include "files/SafeFile.h"
 
 #include "tests/common/AsNobody.h"
@@ -106,7 +106,7 @@ int writeSafely(const std::string &name)
 {
     try {
         Files::writeFileSafely(name, "new", "failed", {Naming::Chosen, false});
-    } catch (const Files::FileError &error) {
+    } catch (const Base::FileError &error) {
         return error.error();
     }
     return 0;
@@ -296,7 +296,7 @@ TEST(SafeFileLinksTest, InASharedFolderOnlyTheLinksOfTheUserOrTheFoldersOwnerAre
         std::string refusal;
         try {
             Files::writeFileSafely(name, "new", "Cannot create file " + name, {c.naming, false});
-        } catch (const Files::FileError &error) {
+        } catch (const Base::FileError &error) {
             EXPECT_EQ(error.error(), EACCES);
             refusal = error.reason();
             EXPECT_EQ(error.described(), "Cannot create file " + name + ": " + refusal);
@@ -343,7 +343,7 @@ TEST(SafeFileLinksTest, InASharedFolderAFileOrFifoPlantedByAnotherUserIsNotWritt
         std::string refusal;
         try {
             Files::writeFileSafely(name, "new", "failed", {Naming::Chosen, false});
-        } catch (const Files::FileError &error) {
+        } catch (const Base::FileError &error) {
             EXPECT_EQ(error.error(), EACCES);
             refusal = error.reason();
         }
@@ -402,7 +402,7 @@ TEST(SafeFileLinksTest, ALinkSwappedInAndOutByAnotherUserNeverLeadsTheWrite)
         try {
             Files::writeFileSafely(name, "picture", "failed", {Naming::Chosen, false});
             ++written;
-        } catch (const Files::FileError &error) {
+        } catch (const Base::FileError &error) {
             if (error.error() == EACCES)
                 ++refused;
         }

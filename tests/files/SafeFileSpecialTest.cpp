@@ -1,7 +1,7 @@
 // What a careful writer does with what is not a plain file to replace:
 // devices, FIFOs, sockets, /proc's links, access lists.
 
-#include "files/FileError.h"
+#include "base/FileError.h"
 #include "files/SafeFile.h"
 
 #include "tests/common/TempDir.h"
@@ -152,7 +152,7 @@ TEST(SafeFileSpecialTest, WhatIsNotARegularFileIsWrittenAsItIsOrRefusedWithItsRe
         try {
             Files::writeFileSafely(name, "new", "failed",
                                    {c.naming, false, true, c.waitForReader});
-        } catch (const Files::FileError &error) {
+        } catch (const Base::FileError &error) {
             reason = error.reason();
         }
         EXPECT_EQ(reason, c.reason);

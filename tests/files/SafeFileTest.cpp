@@ -1,9 +1,9 @@
 #include "files/SafeFile.h"
 
-#include "files/FileError.h"
+#include "base/FileError.h"
+#include "base/UserError.h"
 #include "tests/common/AsNobody.h"
 #include "tests/common/TempDir.h"
-#include "toolkit/UserError.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ TEST(SafeFileTest, UncreatableFileIsReportedWithTheCallersMessage)
     try {
         SafeFile file(name, 10, "Cannot create file " + name);
         ADD_FAILURE() << "no error";
-    } catch (const Files::FileError &error) {
+    } catch (const Base::FileError &error) {
         // The caller's text for a window, the system's reason for the maker.
         EXPECT_EQ(error.what(), "Cannot create file " + name);
         EXPECT_EQ(error.error(), ENOENT);
@@ -151,7 +151,7 @@ int writeAsNobody(const std::string &name, Naming naming)
     return TestSupport::runAsNobody([&] {
         try {
             Files::writeFileSafely(name, "new", "refused", {naming, true});
-        } catch (const Files::FileError &) {
+        } catch (const Base::FileError &) {
             return 1;
         }
         return 0;

@@ -149,7 +149,7 @@ TEST_F(PrintPreviewFormTest, NoPrinterMeansNoWindow)
     try {
         TPrintPreviewForm form(fakes.services, nullptr);
         ADD_FAILURE() << "no error";
-    } catch (const Toolkit::UserError &error) {
+    } catch (const Base::UserError &error) {
         EXPECT_STREQ(error.what(), "There is no default printer currently selected");
     }
 }

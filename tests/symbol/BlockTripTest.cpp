@@ -4,6 +4,7 @@
 #include "symbol/BlockTrip.h"
 #include "symbol/JpegCodec.h"
 #include "symbol/PreviewPipeline.h"
+#include "symbol/RasterRows.h"
 #include "symbol/SymbolRaster.h"
 #include "tests/common/ReferenceTrip.h"
 
@@ -75,7 +76,7 @@ TEST(BlockTripTest, EachBlockIsWhatLibjpegMakesOfThatBlockAlone)
     const SymbolRaster raster(text.c_str(), 13);
     RgbImage preview;
     ASSERT_TRUE(Symbol::blockTripAlways(raster, preview));
-    std::vector<std::uint8_t> row(raster.rowBytes());
+    std::vector<std::uint8_t> row(std::size_t(raster.side()) * 3);
     int compared = 0;
     for (int by = 0; by * 8 < raster.side(); by += 3) {
         for (int bx = 0; bx * 8 < raster.side(); bx += 5) {
@@ -84,7 +85,7 @@ TEST(BlockTripTest, EachBlockIsWhatLibjpegMakesOfThatBlockAlone)
             unsigned char block[64];
             for (int y = 0; y < 8; ++y) {
                 const int py = std::min(by * 8 + y, raster.side() - 1);
-                raster.paintModuleRow(py / raster.scale(), row.data());
+                Symbol::paintRgbRow(raster, py / raster.scale(), row.data());
                 for (int x = 0; x < 8; ++x) {
                     const int px = std::min(bx * 8 + x, raster.side() - 1);
                     block[y * 8 + x] = row[std::size_t(px) * 3];

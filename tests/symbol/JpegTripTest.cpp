@@ -1,10 +1,10 @@
 // The preview's JPEG trip, computed here with libjpeg itself and the settings
 // written out, against the pipeline's result.
 
+#include "base/UserError.h"
 #include "symbol/JpegCodec.h"
 #include "symbol/PreviewPipeline.h"
 #include "tests/common/ReferenceTrip.h"
-#include "toolkit/UserError.h"
 
 #include <gtest/gtest.h>
 #include <qrencode.h>
@@ -63,9 +63,9 @@ TEST(JpegTripTest, LibraryErrorsBecomeExceptions)
     try {
         Symbol::decodeJpeg(notJpeg, sizeof notJpeg);
         ADD_FAILURE() << "no error";
-    } catch (const Toolkit::UserError &error) {
+    } catch (const Base::UserError &error) {
         EXPECT_STREQ(error.what(), "JPEG error: Not a JPEG file: starts with 0x42 0x4d");
     }
     // An empty picture is refused when the compressor starts.
-    EXPECT_THROW(Symbol::JpegEncoder(0, 0, Symbol::PixelRows::Order::Rgb), Toolkit::UserError);
+    EXPECT_THROW(Symbol::JpegEncoder(0, 0), Base::UserError);
 }

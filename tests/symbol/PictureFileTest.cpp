@@ -1,9 +1,9 @@
 #include "symbol/PictureFile.h"
 
+#include "base/UserError.h"
 #include "symbol/PreviewPipeline.h"
 #include "tests/common/QrReader.h"
 #include "tests/common/TempDir.h"
-#include "toolkit/UserError.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ std::string errorOf(const RgbImage &image, const std::string &fileName)
 {
     try {
         savePicture(image, fileName);
-    } catch (const Toolkit::UserError &error) {
+    } catch (const Base::UserError &error) {
         return error.what();
     }
     return {};

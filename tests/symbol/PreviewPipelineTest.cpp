@@ -1,7 +1,7 @@
 #include "symbol/PreviewPipeline.h"
 
+#include "base/UserError.h"
 #include "tests/common/QrReader.h"
-#include "toolkit/UserError.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(PreviewPipelineTest, BadScaleTextRaisesBeforeAnythingHappens)
         try {
             renderPreview(u"", scale, picture);
             ADD_FAILURE() << "no error for " << scale;
-        } catch (const Toolkit::UserError &error) {
+        } catch (const Base::UserError &error) {
             EXPECT_EQ(error.what(), "'" + std::string(scale) + "' is not a valid integer value");
         }
     }

@@ -4,6 +4,7 @@
 #include <qrencode.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 using namespace Symbol;
@@ -50,4 +51,57 @@ TEST(SymbolRasterTest, AFlippedModuleIsTheOnlyDifference)
         for (int x = 0; x < raster.modules(); ++x)
             ASSERT_EQ(flipped.isDark(x, y), raster.isDark(x, y) != (x == 3 && y == 5));
     EXPECT_EQ(flipped.scale(), 2);
+}
+
+TEST(SymbolRasterTest, TheMatrixIsTheEncodersWithItsQuietZoneAround)
+{
+    // "Orvane" at level H with a quiet zone of 2, as qrencode -l H -m 2 -t
+    // ASCII draws it.
+    const std::string art =
+        ". . . . . . . . . . . . . . . . . . . . . . . . . \n"
+        ". . . . . . . . . . . . . . . . . . . . . . . . . \n"
+        ". . X X X X X X X . . X . . X . X X X X X X X . . \n"
+        ". . X . . . . . X . . . . . . . X . . . . . X . . \n"
+        ". . X . X X X . X . . . X . X . X . X X X . X . . \n"
+        ". . X . X X X . X . . . . X X . X . X X X . X . . \n"
+        ". . X . X X X . X . X . X X . . X . X X X . X . . \n"
+        ". . X . . . . . X . . X X X X . X . . . . . X . . \n"
+        ". . X X X X X X X . X . X . X . X X X X X X X . . \n"
+        ". . . . . . . . . . X X . . . . . . . . . . . . . \n"
+        ". . . . X X . . X X X X . . X X X . X . . . . . . \n"
+        ". . X . X . X X . X X . X . X X X X . . X X X . . \n"
+        ". . . X . . X . X X . X . X . X . X X X X X X . . \n"
+        ". . . . X . X X . . . X . X X . . . . X . . X . . \n"
+        ". . X X X X . . X . X . . . X X X . X X . X X . . \n"
+        ". . . . . . . . . . X X . X . . X . . . . . X . . \n"
+        ". . X X X X X X X . X X X . . X X . X . X . . . . \n"
+        ". . X . . . . . X . . X . . . . . . . X X . X . . \n"
+        ". . X . X X X . X . . X . X X . . X . X X X X . . \n"
+        ". . X . X X X . X . X . X . . X . . . . . X . . . \n"
+        ". . X . X X X . X . X . . X . . X . . X X . . . . \n"
+        ". . X . . . . . X . . . X . . X X . X . . . X . . \n"
+        ". . X X X X X X X . . . . X . . . X . . X . . . . \n"
+        ". . . . . . . . . . . . . . . . . . . . . . . . . \n"
+        ". . . . . . . . . . . . . . . . . . . . . . . . . \n";
+    const SymbolRaster raster("Orvane", 1, Encoding{Level::H, false, 2});
+    ASSERT_EQ(raster.status(), SymbolStatus::Ok);
+    EXPECT_EQ(raster.version(), 1);
+    EXPECT_EQ(raster.matrix().toArt(), art);
+    EXPECT_EQ(ModuleMatrix::fromArt(art), raster.matrix());
+}
+
+TEST(SymbolRasterTest, ArtGivesASymbolAtAScale)
+{
+    const SymbolRaster raster(ModuleMatrix::fromArt("X . \n"
+                                                    ". X"),
+                              3);
+    ASSERT_EQ(raster.status(), SymbolStatus::Ok);
+    EXPECT_EQ(raster.side(), 6);
+    EXPECT_TRUE(raster.isDark(0, 0) && raster.isDark(1, 1));
+    EXPECT_FALSE(raster.isDark(1, 0) || raster.isDark(0, 1));
+    EXPECT_EQ(SymbolRaster(ModuleMatrix::fromArt("X"), 0).status(), SymbolStatus::ScaleBelowOne);
+    EXPECT_EQ(SymbolRaster(ModuleMatrix::fromArt("X"), 65536).status(),
+              SymbolStatus::PictureTooLarge);
+    for (const char *art : {"X . \n.", "X . X \n. X . \n", "X\n.\n"})
+        EXPECT_THROW(ModuleMatrix::fromArt(art), std::invalid_argument) << art;
 }

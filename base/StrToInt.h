@@ -3,13 +3,13 @@
 // Header-only and free of Qt, so that the symbol pipeline and the command-line
 // maker parse numbers exactly as the windows do.
 
-#include "toolkit/UserError.h"
+#include "base/UserError.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace Toolkit {
+namespace Base {
 
 /// Parses a number typed by the user, with the desktop platform's rules:
 /// leading spaces, then either an optional '-' or '+' and decimal digits that
@@ -77,4 +77,4 @@ inline std::int32_t strToInt(std::string_view text)
                     : static_cast<std::int32_t>(value);
 }
 
-} // namespace Toolkit
+} // namespace Base

@@ -1,8 +1,8 @@
-#include "toolkit/ProfileText.h"
+#include "base/ProfileText.h"
 
 #include <algorithm>
 
-namespace Toolkit {
+namespace Base {
 
 namespace {
 
@@ -259,4 +259,4 @@ std::string writeProfileStrings(std::string content, std::string_view section,
     return text.content();
 }
 
-} // namespace Toolkit
+} // namespace Base

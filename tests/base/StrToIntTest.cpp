@@ -1,11 +1,11 @@
-#include "toolkit/StrToInt.h"
+#include "base/StrToInt.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-using Toolkit::strToInt;
+using Base::strToInt;
 
 namespace {
 
@@ -13,7 +13,7 @@ std::optional<std::int32_t> parse(const std::string &text)
 {
     try {
         return strToInt(text);
-    } catch (const Toolkit::UserError &error) {
+    } catch (const Base::UserError &error) {
         EXPECT_EQ(error.what(), "'" + text + "' is not a valid integer value");
         return std::nullopt;
     }

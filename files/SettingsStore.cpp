@@ -1,22 +1,22 @@
-#include "app/SettingsStore.h"
+#include "files/SettingsStore.h"
 
 #include "files/FileRead.h"
 #include "files/SafeFile.h"
 
 #include <stdexcept>
 
-namespace App {
+namespace Files {
 
-bool readSettingsFile(const std::string &path, SettingsRecord &record)
+bool readSettingsFile(const std::string &path, Base::SettingsRecord &record)
 {
-    const std::optional<std::string> bytes = Files::readRegularFile(path, SettingsRecord::Size);
+    const std::optional<std::string> bytes = readRegularFile(path, Base::SettingsRecord::Size);
     if (!bytes)
         return false;
     record.loadBytes({reinterpret_cast<const std::uint8_t *>(bytes->data()), bytes->size()});
     return true;
 }
 
-bool writeSettingsFile(const std::string &path, const SettingsRecord &record)
+bool writeSettingsFile(const std::string &path, const Base::SettingsRecord &record)
 {
     const auto bytes = record.toBytes();
     try {
@@ -28,4 +28,4 @@ bool writeSettingsFile(const std::string &path, const SettingsRecord &record)
     return true;
 }
 
-} // namespace App
+} // namespace Files

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Toolkit {
+namespace Base {
 
 /// An error meant for the user: what() is the exact UTF-8 text to show.
 class UserError : public std::runtime_error
@@ -12,4 +12,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-} // namespace Toolkit
+} // namespace Base

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace App {
+namespace Base {
 
 /// The one record of the settings file, 116 bytes: the scale as a signed
 /// 32-bit little-endian number, then 112 bytes this program carries along
@@ -26,4 +26,4 @@ struct SettingsRecord
     std::array<std::uint8_t, Size> toBytes() const;
 };
 
-} // namespace App
+} // namespace Base

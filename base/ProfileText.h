@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace Toolkit {
+namespace Base {
 
 /// Longest value a read gives back, in bytes.
 inline constexpr std::size_t MaxProfileValueBytes = 2047;
@@ -71,4 +71,4 @@ std::string writeProfileStrings(std::string content, std::string_view section,
 /// True when `bytes` are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
 
-} // namespace Toolkit
+} // namespace Base

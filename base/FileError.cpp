@@ -1,12 +1,12 @@
-#include "files/FileError.h"
+#include "base/FileError.h"
 
 #include <system_error>
 #include <utility>
 
-namespace Files {
+namespace Base {
 
 FileError::FileError(const std::string &message, std::string path, int error, std::string refusal)
-    : Toolkit::UserError(message)
+    : UserError(message)
     , m_path(std::move(path))
     , m_error(error)
     , m_refusal(std::move(refusal))
@@ -26,4 +26,4 @@ std::string FileError::described() const
     return std::string(what()) + ": " + reason();
 }
 
-} // namespace Files
+} // namespace Base

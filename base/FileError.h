@@ -1,10 +1,10 @@
 #pragma once
 
-#include "toolkit/UserError.h"
+#include "base/UserError.h"
 
 #include <string>
 
-namespace Files {
+namespace Base {
 
 /// A file that could not be read or written. what() is the caller's own
 /// message ("Cannot create file out/a.png"), so that a program with fixed
@@ -12,7 +12,7 @@ namespace Files {
 /// ("No space left on device") or, for a refusal of this program's own, in
 /// a phrase ("a symbolic link in a shared folder that belongs to another
 /// user").
-class FileError : public Toolkit::UserError
+class FileError : public UserError
 {
 public:
     /// `error` is the errno of the failed call; for a refusal of our own it is
@@ -32,4 +32,4 @@ private:
     std::string m_refusal;
 };
 
-} // namespace Files
+} // namespace Base

@@ -1,8 +1,8 @@
-#include "app/SettingsRecord.h"
+#include "base/SettingsRecord.h"
 
 #include <algorithm>
 
-namespace App {
+namespace Base {
 
 void SettingsRecord::loadBytes(std::span<const std::uint8_t> bytes)
 {
@@ -24,4 +24,4 @@ std::array<std::uint8_t, SettingsRecord::Size> SettingsRecord::toBytes() const
     return bytes;
 }
 
-} // namespace App
+} // namespace Base
