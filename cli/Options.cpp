@@ -117,8 +117,9 @@ Options parseArguments(const std::vector<std::string> &arguments)
     std::vector<std::string> given; // --fg, --bg, --size, --dpi as they come
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string arg = arguments[i];
-        std::optional<std::string> attached; // --option=value
-        if (!optionsEnd && arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+        std::optional<std::string> attached; // --option=value; "--=x" names no option
+        if (!optionsEnd && arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos
+            && arg.find('=') > 2) {
             attached = arg.substr(arg.find('=') + 1);
             arg = arg.substr(0, arg.find('='));
         }
