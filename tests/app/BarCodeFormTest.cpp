@@ -440,8 +440,37 @@ TEST_F(BarCodeFormKeyboardTest, ReturnOnAFocusedButtonRunsItsCommand)
     EXPECT_EQ(fakes.fileDialog.requests.size(), 3);
 }
 
-TEST(ShippedCatalogueTest, EqualsWhatAFirstRunWritesByteForByte)
+TEST(ShippedCatalogueTest, IsTheDocumentedCatalogueAndWhatAFirstRunWrites)
 {
+    // Both windows' sections in the order they are destroyed, each window's
+    // title first and then its labels' and buttons' captions in the order the
+    // window creates them; a blank line before a section added to a file.
+    const std::string documented = "[BarCodeForm]\n"
+                                   "Caption=Orvane QR Code  Maker\n"
+                                   "saveButton=&Save To File\n"
+                                   "helpButton=&Help\n"
+                                   "exitButton=&Exit\n"
+                                   "copyButton=&Copy To Clipboard\n"
+                                   "printButton=&Print\n"
+                                   "previewButton=Pre&view\n"
+                                   "Label7=Value:\n"
+                                   "Label1=Scale:\n"
+                                   "\n"
+                                   "[PrintPreviewForm]\n"
+                                   "Caption=Print Form\n"
+                                   "Label11=Printer:\n"
+                                   "Label1=Print Page From:\n"
+                                   "Label2=To\n"
+                                   "zoomOut=Zoon out\n"
+                                   "zoomIn=Zoon In\n"
+                                   "uFirst=&First\n"
+                                   "uPrevious=Pre&v\n"
+                                   "uNext=&Next\n"
+                                   "uLast=&Last\n"
+                                   "Button1=&Close\n"
+                                   "printButton=&Print\n";
+    EXPECT_EQ(fileText(ORVANE_SHIPPED_CATALOGUE), documented);
+
     TempDir dir;
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
@@ -452,10 +481,5 @@ TEST(ShippedCatalogueTest, EqualsWhatAFirstRunWritesByteForByte)
         std::make_unique<Print::TPrintPreviewForm>(fakes.services, nullptr).reset();
     }
     std::filesystem::current_path(previous);
-    EXPECT_EQ(readFileBytes(ORVANE_SHIPPED_CATALOGUE), readFileBytes(dir.file("first-run.INI")));
-    // In the order the catalogue's rules give: the main window, then Print.
-    const std::string text = fileText(ORVANE_SHIPPED_CATALOGUE);
-    EXPECT_EQ(text.rfind("[BarCodeForm]\nCaption=Orvane QR Code  Maker\nsaveButton=", 0), 0u);
-    EXPECT_NE(text.find("\n\n[PrintPreviewForm]\nCaption=Print Form\nLabel11=Printer:\n"),
-              std::string::npos);
+    EXPECT_EQ(fileText(dir.file("first-run.INI")), documented);
 }
