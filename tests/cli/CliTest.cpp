@@ -118,6 +118,7 @@ TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
         {"--invert", "-o", "a.png", "x"}, {"--batch", "-o", "a.png"},
         {"--batch", "-o", "{n}.png", "text"}, {"--input", "in.txt", "-o", "a.png"},
         {"--eci=yes", "-o", "a.png", "x"}, {"--scale", "0", "-o", "a.bmp", "x"},
+        {"-o", "a.png", "--=x", "text"}, // names no option, and ends none
     };
     for (const std::vector<std::string> &args : wrong) {
         const Outcome outcome = run(dir, args);
