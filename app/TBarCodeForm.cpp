@@ -2,8 +2,8 @@
 
 #include "app/SettingsFile.h"
 #include "base/StrToInt.h"
+#include "export/PictureFile.h"
 #include "print/TPrintPreviewForm.h"
-#include "symbol/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
 #include "symbol/SymbolRaster.h"
 #include "toolkit/Accessibility.h"
@@ -122,14 +122,14 @@ void TBarCodeForm::previewButtonClick()
     // of the editor.
     if (std::size_t(m_ui.value->document()->characterCount()) > Symbol::MaxTextBytes + 1)
         throw PreviewFailure(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
+    // The scale is read once, before anything else is done.
+    const int scale = Base::strToInt(m_ui.scale->text().toStdString());
     std::u16string text = editorText(*m_ui.value);
-    const std::string scaleText = m_ui.scale->text().toStdString();
     // The same text at the same scale gives the same picture: the one held
     // is kept (Copy after Preview makes no second picture of its size).
-    const int scale = Base::strToInt(scaleText);
     if (!m_picture || text != m_pictureText || scale != m_pictureScale) {
         auto fresh = std::make_shared<Symbol::RgbImage>();
-        const Symbol::SymbolStatus status = Symbol::renderPreview(text, scaleText, *fresh);
+        const Symbol::SymbolStatus status = Symbol::renderPreview(text, scale, *fresh);
         if (status != Symbol::SymbolStatus::Ok)
             throw PreviewFailure(Symbol::statusMessage(status));
         // The picture held and the picture shown change together.
@@ -141,7 +141,7 @@ void TBarCodeForm::previewButtonClick()
     }
     // Every Preview is announced, a picture kept for the same text too.
     describePicture();
-    captureScale(m_settings, *m_ui.scale, services().messages);
+    m_settings.scale = scale;
 }
 
 void TBarCodeForm::describePicture()
@@ -166,7 +166,7 @@ void TBarCodeForm::saveButtonClick()
     // the settings file and the help page are looked up there from now on.
     QDir::setCurrent(QFileInfo(*fileName).absolutePath());
     const Toolkit::BusyCursor busy;
-    Symbol::savePicture(previewImage(), fileName->toStdString());
+    Export::savePicture(previewImage(), fileName->toStdString());
 }
 
 void TBarCodeForm::copyButtonClick()

@@ -4,13 +4,13 @@
 // measured against; Bitmap is the whole BMP raster of writeSymbolBitmap
 // (encoding, one allocation, painting).
 
+#include "export/BmpHeader.h"
+#include "export/SymbolBitmap.h"
 #include "symbol/BlockTrip.h"
-#include "symbol/BmpHeader.h"
 #include "symbol/GreyJpeg.h"
 #include "symbol/JpegCodec.h"
 #include "symbol/PreviewPipeline.h"
 #include "symbol/RasterRows.h"
-#include "symbol/SymbolBitmap.h"
 
 #include <benchmark/benchmark.h>
 #include <qrencode.h>
@@ -76,27 +76,27 @@ void Bitmap(benchmark::State &state)
 {
     const std::string text = textFor(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(Symbol::makeSymbolBitmap(text.c_str(), int(state.range(1))));
+        benchmark::DoNotOptimize(Export::makeSymbolBitmap(text.c_str(), int(state.range(1))));
 }
 
-Symbol::PixelRows rowsOf(const Symbol::SymbolBitmap &bitmap)
+Symbol::PixelRows rowsOf(const Export::SymbolBitmap &bitmap)
 {
-    return {bitmap.side, bitmap.side, bitmap.bytes.data() + Symbol::BmpHeaderSize,
-            std::ptrdiff_t(Symbol::bmpRowBytes(bitmap.side))};
+    return {bitmap.side, bitmap.side, bitmap.bytes.data() + Export::BmpHeaderSize,
+            std::ptrdiff_t(Export::bmpRowBytes(bitmap.side))};
 }
 
 void JpegEncode(benchmark::State &state)
 {
-    const Symbol::SymbolBitmap bitmap =
-        Symbol::makeSymbolBitmap(textFor(int(state.range(0))).c_str(), int(state.range(1)));
+    const Export::SymbolBitmap bitmap =
+        Export::makeSymbolBitmap(textFor(int(state.range(0))).c_str(), int(state.range(1)));
     for (auto _ : state)
         benchmark::DoNotOptimize(Symbol::encodeJpeg(rowsOf(bitmap)));
 }
 
 void JpegDecode(benchmark::State &state)
 {
-    const Symbol::SymbolBitmap bitmap =
-        Symbol::makeSymbolBitmap(textFor(int(state.range(0))).c_str(), int(state.range(1)));
+    const Export::SymbolBitmap bitmap =
+        Export::makeSymbolBitmap(textFor(int(state.range(0))).c_str(), int(state.range(1)));
     const std::vector<std::uint8_t> jpeg = Symbol::encodeJpeg(rowsOf(bitmap));
     for (auto _ : state)
         benchmark::DoNotOptimize(Symbol::decodeJpeg(jpeg.data(), jpeg.size()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/Appearance.h"
+#include "export/PictureFormat.h"
 #include "symbol/SymbolRaster.h"
 
 #include <optional>
@@ -13,27 +14,18 @@ namespace Cli {
 
 inline constexpr char Usage[] = "usage: orvane-qr-make [OPTIONS] -o FILE|- [TEXT]";
 
-/// The pictures the maker writes.
-enum class Format { Png, Svg, Pdf, Eps, Utf8, Bmp, Jpeg };
-
-/// The format a name's extension asks for ("png", "svg", "pdf", "eps",
-/// "txt" or "utf8", "bmp", "jpg" or "jpeg", in any case), or nullopt.
-std::optional<Format> formatOfName(std::string_view name);
-/// The format of a --format value, or nullopt.
-std::optional<Format> formatNamed(std::string_view value);
-/// Whether the format's bytes are binary (not text for a terminal).
-bool isBinary(Format format);
-
 /// What the command line asks for, every value checked.
 struct Options
 {
     bool help = false;
     bool version = false;
-    std::string scaleText = "8"; ///< parsed with the desktop's integer rules when used
+    std::string scaleText = "8"; ///< as given
+    int scale = 8;               ///< scaleText with the desktop's integer rules
     bool symbol = false;
     std::string output;               ///< a file, a batch template, or "-"
     std::optional<std::string> text;  ///< nullopt: standard input
-    Format format = Format::Bmp;      ///< from --format or the output's name
+    /// From --format or the output's name; null only with --help or --version.
+    const Export::PictureFormat *format = nullptr;
     Symbol::Level level = Symbol::Level::H;
     int margin = 0;
     bool eci = false;

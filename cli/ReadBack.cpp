@@ -4,11 +4,6 @@
 #include "cli/QrDecode.h"
 #include "export/Appearance.h"
 #include "export/GreyImage.h"
-#include "export/PngReader.h"
-#include "export/ProgramReader.h"
-#include "export/SvgReader.h"
-#include "export/Text.h"
-#include "symbol/JpegCodec.h"
 #include "symbol/SymbolRaster.h"
 
 #include <cmath>
@@ -36,101 +31,31 @@ std::string shown(std::string_view text)
     return out + (text.size() > 200 ? "..." : "");
 }
 
-// A 24-bit BMP of ours, either row order, taken as `side` pixels square;
-// `width` and `height` get its own.
-std::optional<Export::GreyImage> sampledBmp(const std::vector<std::uint8_t> &b, int side,
-                                            int &width, int &height)
-{
-    const auto get32 = [&b](std::size_t at) {
-        return std::int32_t(std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8
-                            | std::uint32_t(b[at + 2]) << 16 | std::uint32_t(b[at + 3]) << 24);
-    };
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24)
-        return std::nullopt;
-    const std::int64_t offset = get32(10);
-    const std::int64_t stored = get32(22);
-    width = get32(18);
-    height = int(stored < 0 ? -stored : stored);
-    const std::size_t stride = (std::size_t(width) * 3 + 3) / 4 * 4;
-    if (width < 1 || height < 1 || height == INT32_MIN || offset < 54
-        || b.size() < std::size_t(offset) + stride * std::size_t(height))
-        return std::nullopt;
-    return Export::sampled(width, height, side, [&](int x, int y) {
-        const std::size_t row = std::size_t(stored < 0 ? y : height - 1 - y);
-        const std::uint8_t *p = &b[std::size_t(offset) + stride * row + 3 * std::size_t(x)];
-        return Export::greyOver(p[2], p[1], p[0]);
-    });
-}
-
-Export::GreyImage sampledJpeg(const std::vector<std::uint8_t> &bytes, int side, int &width,
-                              int &height)
-{
-    const Symbol::RgbImage image = Symbol::decodeJpeg(bytes.data(), bytes.size());
-    width = image.width;
-    height = image.height;
-    return Export::sampled(width, height, side, [&image](int x, int y) {
-        const std::uint8_t *p = image.row(y) + 3 * x;
-        return Export::greyOver(p[0], p[1], p[2]);
-    });
-}
-
-bool rasterFormat(Format format)
-{
-    return format == Format::Png || format == Format::Bmp || format == Format::Jpeg;
-}
-
 // The picture as its format's reader shows it, `side` pixels square; a
-// raster picture must have the raster's pixels.
+// picture of pixels must have the raster's pixels.
 Export::GreyImage rendered(const Options &options, const Symbol::SymbolRaster &raster,
                            const std::vector<std::uint8_t> &picture, int side)
 {
-    std::optional<Export::GreyImage> image;
-    int width = 0, height = 0;
-    const char *reader = "";
-    switch (options.format) {
-    case Format::Png:
-        image = Export::readPng(picture, side, &width, &height);
-        reader = "libpng";
-        break;
-    case Format::Svg:
-        image = Export::readSvg(picture, side);
-        reader = "librsvg";
-        break;
-    case Format::Pdf:
-        return Export::readPdf(picture, side);
-    case Format::Eps:
-        return Export::readEps(picture, side);
-    case Format::Utf8:
-        image = Export::greyOfText(std::string(picture.begin(), picture.end()), options.invert,
-                                   PixelsPerModule);
-        reader = "the terminal text reader";
-        break;
-    case Format::Bmp:
-        image = sampledBmp(picture, side, width, height);
-        reader = "the BMP reader";
-        break;
-    case Format::Jpeg:
-        image = sampledJpeg(picture, side, width, height);
-        reader = "the JPEG reader";
-        break;
-    }
-    if (!image)
-        fail(std::string(reader) + " could not read the picture");
-    if (image->width != side || image->height != side)
-        fail("the picture is " + std::to_string(image->width / PixelsPerModule)
+    const Export::PictureFormat &format = *options.format;
+    std::optional<Export::ReadBack> read =
+        format.readBack(picture, {raster.modules(), PixelsPerModule, options.invert});
+    if (!read)
+        fail(std::string(format.reader) + " could not read the picture");
+    const Export::GreyImage &image = read->image;
+    if (image.width != side || image.height != side)
+        fail("the picture is " + std::to_string(image.width / PixelsPerModule)
              + " modules wide, not " + std::to_string(side / PixelsPerModule));
-    if (rasterFormat(options.format) && (width != raster.side() || height != raster.side()))
-        fail("the picture is " + std::to_string(width) + " x " + std::to_string(height)
+    if (format.painted && (read->width != raster.side() || read->height != raster.side()))
+        fail("the picture is " + std::to_string(read->width) + " x " + std::to_string(read->height)
              + " pixels, not " + std::to_string(raster.side()) + " x "
              + std::to_string(raster.side()));
-    return std::move(*image);
+    return std::move(read->image);
 }
 
 Export::SeenGreys greysOf(const Options &options)
 {
-    const bool coloured = options.format == Format::Png || options.format == Format::Svg
-                          || options.format == Format::Pdf || options.format == Format::Eps;
-    return coloured ? Export::seenGreys(options.appearance) : Export::SeenGreys{};
+    return options.format->takes.colours ? Export::seenGreys(options.appearance)
+                                         : Export::SeenGreys{};
 }
 
 // The mean of the middle pixels of each module against the grey of its
@@ -193,16 +118,14 @@ bool isUtf8(std::string_view data)
 void verifyPicture(const Options &options, const Symbol::SymbolRaster &raster,
                    const std::vector<std::uint8_t> &picture, std::string_view data)
 {
-    if (rasterFormat(options.format) && raster.scale() < 2)
+    if (options.format->painted && raster.scale() < 2)
         fail("1 pixel a module is too small for readers such as zbarimg: use --scale 2 or more");
     const int side = raster.modules() * PixelsPerModule;
     const Export::GreyImage image = rendered(options, raster, picture, side);
     const Export::SeenGreys greys = greysOf(options);
     const double contrast = greys.light - greys.dark;
     if (contrast >= MinContrast)
-        checkModules(raster, image, greys,
-                     options.format == Format::Jpeg
-                         || (options.format == Format::Bmp && !options.symbol));
+        checkModules(raster, image, greys, options.format->lossy && !options.symbol);
     // Colours too close to tell apart are the reason, whatever the reader did.
     std::string colours;
     if (contrast <= 0) {

@@ -103,14 +103,14 @@ double pageSidePt(const Appearance &appearance, int modules, int scale, const ch
     const double side = moduleMm(appearance, modules, scale) * modules / 25.4 * 72;
     if (side < MinPageSidePt * (1 - 1e-12)) {
         throw Base::UserError(std::string(format)
-                                 + " pages must be at least 3 pt (about 1.06 mm) a side; this one "
+                              + " pages must be at least 3 pt (about 1.06 mm) a side; this one "
                                    "would be "
                                  + decimal(side, 4) + " pt.");
     }
     // 5080 mm is 14400 pt, give or take the last bit of a double.
     if (side > MaxPageSidePt * (1 + 1e-12)) {
         throw Base::UserError(std::string(format)
-                                 + " pages can be at most 200 inches (14400 pt) a side; this one "
+                              + " pages can be at most 200 inches (14400 pt) a side; this one "
                                    "would be "
                                  + decimal(side / 72, 2) + " inches.");
     }

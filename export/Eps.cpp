@@ -1,6 +1,8 @@
 #include "export/Eps.h"
 
 #include "base/UserError.h"
+#include "export/PictureSink.h"
+#include "export/ProgramReader.h"
 #include "symbol/SymbolRaster.h"
 
 #include <cmath>
@@ -77,5 +79,32 @@ std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appear
     out.append("\n").append(rgb(fg)).append("fill\nend\nrestore\nshowpage\n%%EOF\n");
     return {out.begin(), out.end()};
 }
+
+namespace {
+
+constexpr std::string_view Names[] = {"eps"};
+
+void write(const PictureRequest &request, PictureSink &sink)
+{
+    sink.writeAll(epsOf(request.raster, request.appearance, request.scale));
+}
+
+std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &eps, const ReadRequest &request)
+{
+    return ReadBack{readEps(eps, request.side())};
+}
+
+} // namespace
+
+constinit const PictureFormat EpsFormat = {
+    .name = "eps",
+    .names = Names,
+    .takes = {.colours = true, .dpi = true, .size = true},
+    .opaqueOnly = "EPS cannot show it: PostScript has no transparency",
+    .reader = "gs",
+    .raster = drawnRaster,
+    .write = write,
+    .readBack = readBack,
+};
 
 } // namespace Export

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "export/Appearance.h"
+#include "export/PictureFormat.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace Symbol {
-class SymbolRaster;
-}
-
 namespace Export {
+
+/// EPS: the symbol drawn on a page its size, in opaque colours; read back
+/// with Ghostscript's gs.
+extern const PictureFormat EpsFormat;
 
 /// The symbol as an EPS file (PostScript level 2) the size of the symbol (see
 /// moduleMm, at `scale` pixels a module when no size is given): its dark

@@ -1,6 +1,8 @@
 #include "export/Pdf.h"
 
 #include "base/UserError.h"
+#include "export/PictureSink.h"
+#include "export/ProgramReader.h"
 #include "symbol/SymbolRaster.h"
 
 #include <cstdio>
@@ -96,5 +98,31 @@ std::vector<std::uint8_t> pdfOf(const Symbol::SymbolRaster &raster, const Appear
     out.append(std::to_string(tableAt)).append("\n%%EOF\n");
     return {out.begin(), out.end()};
 }
+
+namespace {
+
+constexpr std::string_view Names[] = {"pdf"};
+
+void write(const PictureRequest &request, PictureSink &sink)
+{
+    sink.writeAll(pdfOf(request.raster, request.appearance, request.scale));
+}
+
+std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &pdf, const ReadRequest &request)
+{
+    return ReadBack{readPdf(pdf, request.side())};
+}
+
+} // namespace
+
+constinit const PictureFormat PdfFormat = {
+    .name = "pdf",
+    .names = Names,
+    .takes = {.colours = true, .dpi = true, .size = true},
+    .reader = "pdftoppm",
+    .raster = drawnRaster,
+    .write = write,
+    .readBack = readBack,
+};
 
 } // namespace Export

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "export/Appearance.h"
+#include "export/PictureFormat.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace Symbol {
-class SymbolRaster;
-}
-
 namespace Export {
+
+/// PDF: the symbol drawn on a page its size, in any colours; read back with
+/// Poppler's pdftoppm.
+extern const PictureFormat PdfFormat;
 
 /// The symbol as a one-page PDF file the size of the symbol (see moduleMm, at
 /// `scale` pixels a module when no size is given), its dark modules one filled

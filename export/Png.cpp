@@ -1,6 +1,8 @@
 #include "export/Png.h"
 
 #include "base/UserError.h"
+#include "export/PictureSink.h"
+#include "export/PngReader.h"
 #include "symbol/RasterRows.h"
 #include "symbol/SymbolRaster.h"
 
@@ -97,7 +99,52 @@ bool writePng(png_structp png, png_infop info, const Symbol::SymbolRaster &raste
     return true;
 }
 
+constexpr std::string_view Names[] = {"png"};
+
+// With a size, the pixels a module are those that give the size at the dpi.
+Symbol::SymbolRaster raster(std::string_view data, const Symbol::Encoding &encoding,
+                            const Appearance &appearance, int scale)
+{
+    if (!appearance.sizeMm)
+        return {data, scale, encoding};
+    const Symbol::SymbolRaster probe(data, 1, encoding);
+    if (probe.status() != Symbol::SymbolStatus::Ok)
+        return probe;
+    Symbol::SymbolRaster sized(data, pngScale(appearance, probe.modules(), scale), encoding);
+    if (sized.status() == Symbol::SymbolStatus::PictureTooLarge)
+        throw Base::UserError("The size is too large for a PNG picture at "
+                              + decimal(appearance.dpi.value_or(300), 2)
+                              + " dpi: give a smaller size or a lower --dpi.");
+    return sized;
+}
+
+void write(const PictureRequest &request, PictureSink &sink)
+{
+    sink.writeAll(pngOf(request.raster, request.appearance));
+}
+
+std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &png, const ReadRequest &request)
+{
+    ReadBack read;
+    std::optional<GreyImage> image = readPng(png, request.side(), &read.width, &read.height);
+    if (!image)
+        return std::nullopt;
+    read.image = std::move(*image);
+    return read;
+}
+
 } // namespace
+
+constinit const PictureFormat PngFormat = {
+    .name = "png",
+    .names = Names,
+    .takes = {.colours = true, .dpi = true, .size = true, .dpiWithSize = true},
+    .painted = true,
+    .reader = "libpng",
+    .raster = raster,
+    .write = write,
+    .readBack = readBack,
+};
 
 int pngScale(const Appearance &appearance, int modules, int scale)
 {
@@ -110,10 +157,10 @@ int pngScale(const Appearance &appearance, int modules, int scale)
         // whole tenths of a millimetre.
         const double smallest = std::ceil((MinPixelsPerModule - 0.5) * modules / dpi * 254) / 10;
         throw Base::UserError("The size is too small: the symbol's " + std::to_string(modules)
-                                 + " modules would get fewer than "
-                                 + std::to_string(MinPixelsPerModule) + " pixels each at "
-                                 + decimal(dpi, 2) + " dpi; " + decimal(smallest, 1)
-                                 + "mm or more works.");
+                              + " modules would get fewer than "
+                              + std::to_string(MinPixelsPerModule) + " pixels each at "
+                              + decimal(dpi, 2) + " dpi; " + decimal(smallest, 1)
+                              + "mm or more works.");
     }
     if (pixels > 1e6)
         return 1000000; // far past any picture the raster takes

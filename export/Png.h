@@ -1,15 +1,15 @@
 #pragma once
 
-#include "export/Appearance.h"
+#include "export/PictureFormat.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace Symbol {
-class SymbolRaster;
-}
-
 namespace Export {
+
+/// PNG: the exact raster, lossless, in any colours, at a size; read back
+/// with libpng.
+extern const PictureFormat PngFormat;
 
 /// The fewest pixels a module a PNG picture of a given size gets.
 inline constexpr int MinPixelsPerModule = 3;

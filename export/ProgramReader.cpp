@@ -61,7 +61,7 @@ private:
 [[noreturn]] void fail(const Reader &reader, const std::string &why)
 {
     throw Base::UserError(std::string(reader.program) + " could not read the " + reader.format
-                             + " picture: " + why);
+                          + " picture: " + why);
 }
 
 // `fd` moved above the standard three: with one of those closed in this
@@ -138,12 +138,12 @@ pid_t start(const Reader &reader, const std::vector<std::string> &arguments, int
     posix_spawn_file_actions_destroy(&actions);
     if (error == ENOENT) {
         throw Base::UserError(std::string("--verify of ") + reader.format + " needs "
-                                 + reader.program + ", which is not installed: install "
-                                 + reader.package + ".");
+                              + reader.program + ", which is not installed: install "
+                              + reader.package + ".");
     }
     if (error != 0)
         throw Base::UserError(std::string("Cannot run ") + reader.program + ": "
-                                 + std::strerror(error));
+                              + std::strerror(error));
     return pid;
 }
 

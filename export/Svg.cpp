@@ -1,6 +1,8 @@
 #include "export/Svg.h"
 
 #include "base/UserError.h"
+#include "export/PictureSink.h"
+#include "export/SvgReader.h"
 #include "symbol/SymbolRaster.h"
 
 #include <cstdio>
@@ -34,8 +36,8 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
     const double sidePx = physical ? sideMm / 25.4 * 96 : double(m) * scale;
     if (sideMm < MinPageSidePt / 72 * 25.4 * (1 - 1e-12)) {
         throw Base::UserError("An SVG picture must be at least 3 pt (about 1.06 mm) a side; "
-                                 "this one would be "
-                                 + decimal(sideMm, 4) + " mm.");
+                              "this one would be "
+                              + decimal(sideMm, 4) + " mm.");
     }
     if (sidePx > MaxSvgSidePx) {
         throw Base::UserError(
@@ -60,5 +62,36 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
     out += "\"/>\n</svg>\n";
     return out;
 }
+
+namespace {
+
+constexpr std::string_view Names[] = {"svg"};
+
+void write(const PictureRequest &request, PictureSink &sink)
+{
+    const std::string svg = svgOf(request.raster, request.appearance, request.scale);
+    sink.writeAll({svg.begin(), svg.end()});
+}
+
+std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &svg, const ReadRequest &request)
+{
+    std::optional<GreyImage> image = readSvg(svg, request.side());
+    if (!image)
+        return std::nullopt;
+    return ReadBack{std::move(*image)};
+}
+
+} // namespace
+
+constinit const PictureFormat SvgFormat = {
+    .name = "svg",
+    .names = Names,
+    .takes = {.colours = true, .dpi = true, .size = true},
+    .binary = false,
+    .reader = "librsvg",
+    .raster = drawnRaster,
+    .write = write,
+    .readBack = readBack,
+};
 
 } // namespace Export

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "export/Appearance.h"
+#include "export/PictureFormat.h"
 
 #include <string>
 
-namespace Symbol {
-class SymbolRaster;
-}
-
 namespace Export {
+
+/// SVG: the symbol drawn, in any colours, at a size; read back with
+/// librsvg.
+extern const PictureFormat SvgFormat;
 
 /// The largest side of an SVG picture, in CSS pixels (96 an inch, about
 /// 264 m): far inside what renderers place exactly.

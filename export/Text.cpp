@@ -1,5 +1,6 @@
 #include "export/Text.h"
 
+#include "export/PictureSink.h"
 #include "symbol/SymbolRaster.h"
 
 #include <algorithm>
@@ -76,5 +77,39 @@ std::optional<GreyImage> greyOfText(const std::string &text, bool invert, int pi
     }
     return grey;
 }
+
+namespace {
+
+// The extension first: it is the one a file's name is told to have.
+constexpr std::string_view Names[] = {"txt", "utf8"};
+
+void write(const PictureRequest &request, PictureSink &sink)
+{
+    const std::string text = textOf(request.raster, request.invert);
+    sink.writeAll({text.begin(), text.end()});
+}
+
+std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &text, const ReadRequest &request)
+{
+    std::optional<GreyImage> image =
+        greyOfText({text.begin(), text.end()}, request.invert, request.pixels);
+    if (!image)
+        return std::nullopt;
+    return ReadBack{std::move(*image)};
+}
+
+} // namespace
+
+constinit const PictureFormat TextFormat = {
+    .name = "utf8",
+    .names = Names,
+    .takes = {.invert = true},
+    .fixedLook = "a terminal picture is in the terminal's own colours and character cells",
+    .binary = false,
+    .reader = "the terminal text reader",
+    .raster = drawnRaster,
+    .write = write,
+    .readBack = readBack,
+};
 
 } // namespace Export

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "export/GreyImage.h"
+#include "export/PictureFormat.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace Symbol {
-class SymbolRaster;
-}
-
 namespace Export {
+
+/// utf8 (.txt): the symbol in half blocks for a terminal; read back from
+/// them.
+extern const PictureFormat TextFormat;
 
 /// The symbol for a terminal in UTF-8: two module rows a line with the
 /// half-block characters, ink for dark modules (for dark text on a light

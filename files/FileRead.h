@@ -7,7 +7,8 @@
 namespace Files {
 
 /// Reads from `fd` until its end or `limit` bytes, never more; `sizeHint`
-/// bytes are reserved first. nullopt when a read fails.
+/// bytes are reserved first. nullopt when a read fails, with errno telling
+/// why.
 std::optional<std::string> readUpTo(int fd, std::size_t limit, std::size_t sizeHint = 0);
 
 /// Reads at most `limit` bytes of a regular file. The file is opened without

@@ -1,9 +1,8 @@
 #include "files/SettingsStore.h"
 
+#include "base/FileError.h"
 #include "files/FileRead.h"
 #include "files/SafeFile.h"
-
-#include <stdexcept>
 
 namespace Files {
 
@@ -20,9 +19,9 @@ bool writeSettingsFile(const std::string &path, const Base::SettingsRecord &reco
 {
     const auto bytes = record.toBytes();
     try {
-        Files::writeFileSafely(path, std::string(bytes.begin(), bytes.end()), path,
-                               {Files::Naming::Implicit, true});
-    } catch (const std::runtime_error &) {
+        writeFileSafely(path, std::string(bytes.begin(), bytes.end()),
+                        "Unable to write to " + path, {Naming::Implicit, true});
+    } catch (const Base::FileError &) {
         return false;
     }
     return true;

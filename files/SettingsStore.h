@@ -15,7 +15,9 @@ bool readSettingsFile(const std::string &path, Base::SettingsRecord &record);
 /// Replaces the settings file with the record's 116 bytes, flushed to the
 /// disk. The program names this file itself: a symbolic link in its place
 /// is followed only when it belongs to the user or to the folder's owner.
-/// @return false when nothing was written; the old file then stays as it was
+/// @return false when nothing was written (the careful writer's FileError
+///         "Unable to write to <path>", which this caller keeps to itself);
+///         the old file then stays as it was
 bool writeSettingsFile(const std::string &path, const Base::SettingsRecord &record);
 
 } // namespace Files

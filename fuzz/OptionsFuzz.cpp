@@ -29,10 +29,9 @@ private:
     const std::uint8_t *m_end;
 };
 
-const char *formatName(const Cli::Options &options)
+std::string formatName(const Cli::Options &options)
 {
-    static const char *const names[] = {"png", "svg", "pdf", "eps", "utf8", "bmp", "jpg"};
-    return names[int(options.format)];
+    return std::string(options.format->name);
 }
 
 std::string lowered(std::string text)
@@ -428,7 +427,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     }
     if (back.scaleText != options.scaleText || back.output != options.output
-        || formatName(back) != std::string(formatName(options)) || back.margin != options.margin
+        || formatName(back) != formatName(options) || back.margin != options.margin
         || back.level != options.level || back.symbol != options.symbol || back.eci != options.eci
         || back.text != options.text || back.batch != options.batch || back.input != options.input)
         std::abort();

@@ -1,5 +1,6 @@
 #include "symbol/BlockTrip.h"
 
+#include "symbol/BlockBatch.h"
 #include "symbol/BlockTable.h"
 #include "symbol/JpegCodec.h"
 #include "symbol/RasterRows.h"
@@ -15,8 +16,6 @@ namespace {
 
 // A block's 64 pixels, one bit each (1 dark), its top row in the high byte.
 using BlockKey = std::uint64_t;
-
-constexpr int BlocksPerBatchRow = 128;
 
 struct KeyHash
 {
@@ -70,28 +69,18 @@ private:
 /// decoded blocks are not grey.
 std::vector<std::uint8_t> decodeBlocks(const Table &table)
 {
-    // As narrow as the blocks allow: a batch of a few blocks costs a few.
-    const int columns = int(std::min<std::size_t>(BlocksPerBatchRow, table.size()));
-    const int rows = int((table.size() + columns - 1) / columns);
-    const int width = columns * 8;
-    std::vector<std::uint8_t> row(std::size_t(width) * 3);
-    JpegEncoder encoder(width, rows * 8);
-    for (int y = 0; y < rows * 8; ++y) {
-        for (int b = 0; b < columns; ++b) {
-            const std::size_t index = std::size_t(y / 8) * columns + b;
-            const std::uint8_t bits =
-                index < table.size() ? std::uint8_t(table.key(index) >> (8 * (7 - y % 8))) : 0;
+    const BlockBatch batch(table.size());
+    const std::vector<std::uint8_t> jpeg =
+        batch.compress([&table](std::size_t index, int row, std::uint8_t *grey) {
+            const auto bits = std::uint8_t(table.key(index) >> (8 * (7 - row)));
             for (int x = 0; x < 8; ++x)
-                std::memset(&row[(std::size_t(b) * 8 + x) * 3], bits & (0x80 >> x) ? 0 : 255, 3);
-        }
-        encoder.writeRow(row.data());
-    }
-    const std::vector<std::uint8_t> jpeg = encoder.finish();
+                grey[x] = bits & (0x80 >> x) ? 0 : 255;
+        });
     const RgbImage decoded = decodeJpeg(jpeg.data(), jpeg.size());
     std::vector<std::uint8_t> blocks(table.size() * 8 * 24);
     for (std::size_t index = 0; index < table.size(); ++index) {
-        const int bx = int(index % columns) * 8;
-        const int by = int(index / columns) * 8;
+        const int bx = batch.x(index);
+        const int by = batch.y(index);
         for (int y = 0; y < 8; ++y) {
             const std::uint8_t *source = decoded.row(by + y) + std::size_t(bx) * 3;
             for (int x = 0; x < 8; ++x) {
@@ -159,13 +148,9 @@ bool tripByBlocks(const SymbolRaster &raster, RgbImage &picture, std::size_t eno
 
 bool blockTrip(const SymbolRaster &raster, RgbImage &picture)
 {
-    // Memoising pays while the distinct blocks are few; at small scales
-    // nearly every block is new and the plain trip is cheaper, and a small
-    // picture costs little either way.
-    const std::size_t blocks = (std::size_t(raster.side()) + 7) / 8;
-    if (blocks * blocks < 1024)
-        return false;
-    return tripByBlocks(raster, picture, blocks * blocks / 4 + 1);
+    const std::size_t across = (std::size_t(raster.side()) + 7) / 8;
+    const std::size_t limit = BlockBatch::memoLimit(across * across);
+    return limit > 0 && tripByBlocks(raster, picture, limit);
 }
 
 bool blockTripAlways(const SymbolRaster &raster, RgbImage &picture)

@@ -1,5 +1,6 @@
 #include "symbol/GreyJpeg.h"
 
+#include "symbol/BlockBatch.h"
 #include "symbol/BlockTable.h"
 #include "symbol/JpegCodec.h"
 #include "symbol/JpegCommon.h"
@@ -15,8 +16,6 @@ namespace {
 
 using BlockKey = std::array<std::uint64_t, 8>; // 64 grey bytes, row by row
 using Coefficients = std::array<JCOEF, DCTSIZE2>;
-
-constexpr int BlocksPerBatchRow = 128;
 
 struct KeyHash
 {
@@ -111,50 +110,36 @@ bool mapBlocks(const RgbImage &image, std::size_t limit, BlockMap &map)
     return true;
 }
 
-bool readCoefficients(jpeg_decompress_struct &cinfo, ErrorManager &manager,
-                      const std::vector<std::uint8_t> &jpeg, int columns,
+bool readCoefficients(Decompression &d, const std::vector<std::uint8_t> &jpeg, int columns,
                       std::vector<Coefficients> &out, bool &chromaZero);
 
 /// The quantised luma coefficients libjpeg gives each distinct block, in
 /// table order; empty when the batch's chroma is not all zero.
 std::vector<Coefficients> coefficientsOf(const GreyBlockTable &table)
 {
-    // As narrow as the blocks allow: a batch of a few blocks costs a few.
-    const int columns = int(std::min<std::size_t>(BlocksPerBatchRow, table.size()));
-    const int rows = int((table.size() + columns - 1) / columns);
-    const int width = columns * 8;
-    JpegEncoder encoder(width, rows * 8);
-    std::vector<std::uint8_t> row(std::size_t(width) * 3);
-    for (int y = 0; y < rows * 8; ++y) {
-        for (int b = 0; b < columns; ++b) {
-            const std::size_t index = std::size_t(y / 8) * columns + b;
-            std::uint8_t bytes[8] = {255, 255, 255, 255, 255, 255, 255, 255};
-            if (index < table.size())
-                std::memcpy(bytes, &table.key(index)[y % 8], 8);
-            for (int x = 0; x < 8; ++x)
-                std::memset(&row[(std::size_t(b) * 8 + x) * 3], bytes[x], 3);
-        }
-        encoder.writeRow(row.data());
-    }
-    const std::vector<std::uint8_t> jpeg = encoder.finish();
+    const BlockBatch batch(table.size());
+    const std::vector<std::uint8_t> jpeg =
+        batch.compress([&table](std::size_t index, int row, std::uint8_t *grey) {
+            std::memcpy(grey, &table.key(index)[row], 8);
+        });
 
     Decompression d;
     std::vector<Coefficients> out(table.size());
     bool chromaZero = true;
-    if (!readCoefficients(d.cinfo, d.manager, jpeg, columns, out, chromaZero))
+    if (!readCoefficients(d, jpeg, batch.columns(), out, chromaZero))
         throw jpegError(d.manager);
     return chromaZero ? out : std::vector<Coefficients>();
 }
 
-// Every call into libjpeg returns here through the error manager's jump, to a
-// frame that holds only references.
-bool readCoefficients(jpeg_decompress_struct &cinfo, ErrorManager &manager,
-                      const std::vector<std::uint8_t> &jpeg, int columns,
+// Every call into libjpeg, from jpeg_create_decompress on, returns here
+// through the error manager's jump, to a frame that holds only references.
+bool readCoefficients(Decompression &d, const std::vector<std::uint8_t> &jpeg, int columns,
                       std::vector<Coefficients> &out, bool &chromaZero)
 {
-    if (setjmp(manager.jump))
+    jpeg_decompress_struct &cinfo = d.cinfo;
+    if (setjmp(d.manager.jump))
         return false;
-    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    createDecompress(d, jpeg.data(), jpeg.size());
     jpeg_read_header(&cinfo, TRUE);
     jvirt_barray_ptr *arrays = jpeg_read_coefficients(&cinfo);
     for (int c = 0; c < 3; ++c) {
@@ -234,30 +219,19 @@ struct CoefficientRows
     }
 };
 
-std::vector<std::uint8_t> writeCoefficients(const RgbImage &image, const BlockMap &map,
-                                            const std::vector<Coefficients> &luma)
+// Every call into libjpeg, from jpeg_create_compress on, returns here through
+// the error manager's jump, to a frame that holds only references and plain
+// values; `rows` is the caller's, and makes its rows before the library uses
+// them.
+bool writeCoefficients(Compression &c, const RgbImage &image, CoefficientRows &rows)
 {
-    ErrorManager manager;
-    jpeg_compress_struct cinfo;
-    CoefficientRows rows;
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    installErrorManager(manager, reinterpret_cast<j_common_ptr>(&cinfo));
-    jpeg_create_compress(&cinfo);
-    std::unique_ptr<jpeg_compress_struct, decltype(&jpeg_destroy_compress)> owner(
-        &cinfo, &jpeg_destroy_compress);
-    std::unique_ptr<unsigned char, decltype(&std::free)> output(nullptr, &std::free);
-    if (setjmp(manager.jump)) {
-        output.reset(buffer);
-        throw jpegError(manager);
-    }
-    jpeg_mem_dest(&cinfo, &buffer, &size);
+    jpeg_compress_struct &cinfo = c.cinfo;
+    if (setjmp(c.manager.jump))
+        return false;
+    createCompress(c);
     // The settings of encodeJpeg, so that the headers and tables agree.
     setTripSettings(cinfo, image.width, image.height);
-
-    rows.map = &map;
-    rows.luma = &luma;
-    rows.make(0, JDIMENSION(map.across), cinfo.comp_info[0].v_samp_factor);
+    rows.make(0, JDIMENSION(rows.map->across), cinfo.comp_info[0].v_samp_factor);
     const JDIMENSION chromaAcross = JDIMENSION((image.width + 15) / 16);
     rows.make(1, chromaAcross, 1);
     rows.make(2, chromaAcross, 1);
@@ -267,8 +241,7 @@ std::vector<std::uint8_t> writeCoefficients(const RgbImage &image, const BlockMa
     jvirt_barray_ptr arrays[3] = {rows.handle(0), rows.handle(1), rows.handle(2)};
     jpeg_write_coefficients(&cinfo, arrays);
     jpeg_finish_compress(&cinfo);
-    output.reset(buffer);
-    return {buffer, buffer + size};
+    return true;
 }
 
 } // namespace
@@ -277,18 +250,22 @@ std::optional<std::vector<std::uint8_t>> encodeGreyJpeg(const RgbImage &image, M
 {
     if (image.isNull())
         return std::nullopt;
+    const std::size_t blocks =
+        std::size_t((image.width + 7) / 8) * std::size_t((image.height + 7) / 8);
+    const std::size_t limit = memo == Memo::Always ? blocks : BlockBatch::memoLimit(blocks);
     BlockMap map;
-    const std::size_t blocks = std::size_t((image.width + 7) / 8) * std::size_t((image.height + 7) / 8);
-    // A small picture costs little either way.
-    if (memo == Memo::WhenItPays && blocks < 1024)
-        return std::nullopt;
-    const std::size_t limit = memo == Memo::Always ? blocks : blocks / 4 + 1;
-    if (!mapBlocks(image, limit, map))
+    if (limit == 0 || !mapBlocks(image, limit, map))
         return std::nullopt;
     const std::vector<Coefficients> luma = coefficientsOf(map.table);
     if (luma.empty())
         return std::nullopt;
-    return writeCoefficients(image, map, luma);
+    CoefficientRows rows;
+    rows.map = &map;
+    rows.luma = &luma;
+    Compression c; // gone before the rows it was given
+    if (!writeCoefficients(c, image, rows))
+        throw jpegError(c.manager);
+    return std::vector<std::uint8_t>(c.buffer, c.buffer + c.size);
 }
 
 } // namespace Symbol

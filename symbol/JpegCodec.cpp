@@ -15,12 +15,14 @@ namespace Symbol {
 
 namespace {
 
-bool decompress(jpeg_decompress_struct &cinfo, ErrorManager &manager, const std::uint8_t *data,
-                std::size_t size, RgbImage &image)
+// Every call into libjpeg, from jpeg_create_decompress on, returns here
+// through the error manager's jump, to a frame that holds only references.
+bool decompress(Decompression &d, const std::uint8_t *data, std::size_t size, RgbImage &image)
 {
-    if (setjmp(manager.jump))
+    jpeg_decompress_struct &cinfo = d.cinfo;
+    if (setjmp(d.manager.jump))
         return false;
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    createDecompress(d, data, size);
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_RGB;
     cinfo.dct_method = JDCT_FLOAT;
@@ -37,42 +39,34 @@ bool decompress(jpeg_decompress_struct &cinfo, ErrorManager &manager, const std:
     return true;
 }
 
+// The same, for jpeg_create_compress and the start of a compression.
+bool start(Compression &c, int width, int height)
+{
+    if (setjmp(c.manager.jump))
+        return false;
+    createCompress(c);
+    setTripSettings(c.cinfo, width, height);
+    jpeg_start_compress(&c.cinfo, TRUE);
+    return true;
+}
+
 } // namespace
 
-// Every call into libjpeg returns here through the error manager's jump: the
-// functions below hold nothing that needs destroying when they set it.
-struct JpegEncoder::State
+struct JpegEncoder::State : Compression
 {
-    ErrorManager manager;
-    jpeg_compress_struct cinfo;
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    bool created = false;
-
-    ~State()
-    {
-        if (created)
-            jpeg_destroy_compress(&cinfo);
-        std::free(buffer);
-    }
 };
 
 JpegEncoder::JpegEncoder(int width, int height)
     : m_state(std::make_unique<State>())
 {
-    State &s = *m_state;
-    installErrorManager(s.manager, reinterpret_cast<j_common_ptr>(&s.cinfo));
-    if (setjmp(s.manager.jump))
-        throw jpegError(s.manager);
-    jpeg_create_compress(&s.cinfo);
-    s.created = true;
-    jpeg_mem_dest(&s.cinfo, &s.buffer, &s.size);
-    setTripSettings(s.cinfo, width, height);
-    jpeg_start_compress(&s.cinfo, TRUE);
+    if (!start(*m_state, width, height))
+        throw jpegError(m_state->manager);
 }
 
 JpegEncoder::~JpegEncoder() = default;
 
+// The frames below hold only references and plain values when they set the
+// jump, and throw nothing but the library's error.
 void JpegEncoder::writeRow(const std::uint8_t *row)
 {
     State &s = *m_state;
@@ -103,7 +97,7 @@ RgbImage decodeJpeg(const std::uint8_t *data, std::size_t size)
 {
     Decompression d;
     RgbImage image;
-    if (!decompress(d.cinfo, d.manager, data, size, image))
+    if (!decompress(d, data, size, image))
         throw jpegError(d.manager);
     return image;
 }

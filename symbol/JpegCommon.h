@@ -6,7 +6,9 @@
 #include "base/UserError.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <jpeglib.h>
@@ -46,21 +48,55 @@ inline Base::UserError jpegError(const ErrorManager &manager)
     return Base::UserError(std::string("JPEG error: ") + manager.message);
 }
 
-/// A decompressor with our error manager, destroyed with the object.
+/// A compressor with our error manager, its output in memory, destroyed with
+/// the object. jpeg_create_compress and every later call run in a frame
+/// whose jump is set (see createCompress); the struct starts zeroed, so it
+/// is destroyed rightly whether creation was reached, failed or done.
+struct Compression
+{
+    Compression() { installErrorManager(manager, reinterpret_cast<j_common_ptr>(&cinfo)); }
+    ~Compression()
+    {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+    }
+    Compression(const Compression &) = delete;
+    Compression &operator=(const Compression &) = delete;
+
+    ErrorManager manager;
+    jpeg_compress_struct cinfo{};
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+};
+
+/// A decompressor with our error manager, destroyed with the object, made as
+/// Compression is (see createDecompress).
 struct Decompression
 {
-    Decompression()
-    {
-        installErrorManager(manager, reinterpret_cast<j_common_ptr>(&cinfo));
-        jpeg_create_decompress(&cinfo);
-    }
+    Decompression() { installErrorManager(manager, reinterpret_cast<j_common_ptr>(&cinfo)); }
     ~Decompression() { jpeg_destroy_decompress(&cinfo); }
     Decompression(const Decompression &) = delete;
     Decompression &operator=(const Decompression &) = delete;
 
     ErrorManager manager;
-    jpeg_decompress_struct cinfo;
+    jpeg_decompress_struct cinfo{};
 };
+
+/// Creates the compressor, writing into its buffer. Only in a frame whose
+/// jump is set: creation allocates, and a failure jumps.
+inline void createCompress(Compression &c)
+{
+    jpeg_create_compress(&c.cinfo);
+    jpeg_mem_dest(&c.cinfo, &c.buffer, &c.size);
+}
+
+/// Creates the decompressor, reading `size` bytes at `data`. Only in a frame
+/// whose jump is set.
+inline void createDecompress(Decompression &d, const std::uint8_t *data, std::size_t size)
+{
+    jpeg_create_decompress(&d.cinfo);
+    jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
+}
 
 /// The trip's compression settings for a picture of 24-bit RGB pixels:
 /// baseline colour JFIF, quality 90 with baseline quantisation tables, the

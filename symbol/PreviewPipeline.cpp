@@ -1,6 +1,5 @@
 #include "symbol/PreviewPipeline.h"
 
-#include "base/StrToInt.h"
 #include "symbol/BlockTrip.h"
 #include "symbol/SymbolRaster.h"
 #include "symbol/Utf16ToUtf8.h"
@@ -60,19 +59,11 @@ SymbolStatus makePreviewImage(const SymbolRaster &raster, RgbImage &picture)
     return SymbolStatus::Ok;
 }
 
-SymbolStatus renderPreview(std::u16string_view editorText, std::string_view scaleText,
-                           RgbImage &picture)
+SymbolStatus renderPreview(std::u16string_view editorText, int scale, RgbImage &picture)
 {
-    const int scale = Base::strToInt(scaleText);
     // The encoder takes a C string: a NUL would silently cut the text short.
     if (editorText.find(u'\0') != std::u16string_view::npos)
         return SymbolStatus::TextHasNul;
-    // Every code unit is at least one byte: a longer text is refused before
-    // it is converted.
-    if (editorText.size() > MaxTextBytes) {
-        reportNullReturned();
-        return SymbolStatus::TextTooLong;
-    }
     const std::string text = utf16ToUtf8(editorText);
     const SymbolStatus status = makePreviewImage(text.c_str(), scale, picture);
     // The desktop program's word when the encoder made no symbol.

@@ -36,11 +36,12 @@ class SymbolRaster;
 /// level, say).
 SymbolStatus makePreviewImage(const SymbolRaster &raster, RgbImage &picture);
 
-/// The Preview command's pipeline: converts the editor's UTF-16 text to UTF-8,
-/// parses the scale text and runs makePreviewImage.
-/// @throws Base::UserError "'<scaleText>' is not a valid integer value",
-///         before anything else happens and with `picture` untouched
-SymbolStatus renderPreview(std::u16string_view editorText, std::string_view scaleText,
-                           RgbImage &picture);
+/// The Preview command's pipeline: converts the editor's UTF-16 text to UTF-8
+/// and runs makePreviewImage at `scale` (the scale box's number, read once by
+/// the command). A text holding U+0000 is refused with TextHasNul; one
+/// longer than any symbol holds, by the raster. When the encoder makes no
+/// symbol, prints "NULL returned" (no line break) on standard output.
+/// @throws Base::UserError when libjpeg fails
+SymbolStatus renderPreview(std::u16string_view editorText, int scale, RgbImage &picture);
 
 } // namespace Symbol

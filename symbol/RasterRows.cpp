@@ -28,9 +28,12 @@ void setBits(std::uint8_t *row, int from, int to)
 void paintRgbRow(const SymbolRaster &raster, int moduleRow, std::uint8_t *row)
 {
     const std::size_t blockBytes = std::size_t(raster.scale()) * 3;
-    for (int x = 0; x < raster.modules(); ++x)
-        std::memset(row + std::size_t(x) * blockBytes, raster.isDark(x, moduleRow) ? 0 : 255,
-                    blockBytes);
+    // White first, in one go; then the dark modules.
+    std::memset(row, 255, blockBytes * std::size_t(raster.modules()));
+    for (int x = 0; x < raster.modules(); ++x) {
+        if (raster.isDark(x, moduleRow))
+            std::memset(row + std::size_t(x) * blockBytes, 0, blockBytes);
+    }
 }
 
 void paintBitRow(const SymbolRaster &raster, int moduleRow, std::uint8_t *bits, int pixels)

@@ -1,6 +1,6 @@
 #include "toolkit/ProfileFile.h"
 
-#include "base/UserError.h"
+#include "base/FileError.h"
 #include "files/FileRead.h"
 #include "files/SafeFile.h"
 
@@ -18,12 +18,12 @@ namespace {
 
 /// The file's bytes; a missing file reads as empty. `unreadable` tells of a
 /// file that is there but cannot be read.
-std::string readAll(const QString &path, bool &unreadable)
+std::string readAll(const QString &path, int &readError)
 {
     int error = 0;
     std::optional<std::string> content = Files::readRegularFile(
         path.toStdString(), std::numeric_limits<std::size_t>::max(), &error);
-    unreadable = !content && error != ENOENT && error != ENOTDIR;
+    readError = !content && error != ENOENT && error != ENOTDIR ? error : 0;
     return content.value_or(std::string());
 }
 
@@ -87,7 +87,7 @@ QString decodeProfileValue(const std::string &bytes, const QByteArray &codePage)
 ProfileFile::ProfileFile(const QString &path)
     : m_path(path)
     , m_codePage(legacyCodePage(QLocale()))
-    , m_text(readAll(path, m_unreadable))
+    , m_text(readAll(path, m_readError))
 {
 }
 
@@ -102,8 +102,9 @@ void ProfileFile::writeStrings(const QString &section,
                                const std::vector<std::pair<QString, QString>> &entries)
 {
     // What could not be read would be lost with the other sections.
-    if (m_unreadable)
-        throw Base::UserError("Unable to write to " + m_path.toStdString());
+    if (m_readError != 0)
+        throw Base::FileError("Unable to write to " + m_path.toStdString(), m_path.toStdString(),
+                              m_readError);
     const std::string name = section.toStdString();
     std::vector<std::pair<std::string, std::string>> encoded;
     encoded.reserve(entries.size());

@@ -38,13 +38,15 @@ public:
     /// quoted value comes back cut or stripped. A symbolic link in the
     /// file's place is followed only when it belongs to the user or to the
     /// folder's owner.
-    /// @throws Base::UserError "Unable to write to <path>", also when the file is
-    ///         there but could not be read
+    /// @throws Base::FileError "Unable to write to <path>" with the reason,
+    ///         also when the file is there but could not be read
     void writeStrings(const QString &section, const std::vector<std::pair<QString, QString>> &entries);
 
 private:
     QString m_path;
-    bool m_unreadable = false; ///< set before m_text is read
+    /// Why a file that is there could not be read (0: it could); set
+    /// before m_text.
+    int m_readError = 0;
     QByteArray m_codePage;
     Base::ProfileText m_text;
 };

@@ -1,9 +1,10 @@
 #include "app/TBarCodeForm.h"
 #include "print/TPrintPreviewForm.h"
 
-#include "symbol/PictureFile.h"
-#include "tests/app/MainWindowTest.h"
+#include "export/Bmp.h"
+#include "export/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
+#include "tests/app/MainWindowTest.h"
 #include "tests/common/FakeServices.h"
 #include "tests/common/QrReader.h"
 #include "tests/common/TempDir.h"
@@ -94,6 +95,11 @@ TEST_F(BarCodeFormTest, ScaleChangesNothingUntilPreview)
     click("previewButton");
     EXPECT_EQ(shown(), expectedPreview("changed", 4));
     EXPECT_EQ(form->settings().scale, 4);
+    // The scale box's number by the platform's rules: hexadecimal too.
+    setScale("$5");
+    click("previewButton");
+    EXPECT_EQ(shown(), expectedPreview("changed", 5));
+    EXPECT_EQ(form->settings().scale, 5);
 }
 
 TEST_F(BarCodeFormTest, NonIntegerScaleIsShownAndThePictureStays)
@@ -101,7 +107,12 @@ TEST_F(BarCodeFormTest, NonIntegerScaleIsShownAndThePictureStays)
     open();
     const Symbol::RgbImage before = shown();
     setScale("x");
+    // Refused before anything else: an empty text would have made the
+    // encoder say "NULL returned".
+    setText("");
+    testing::internal::CaptureStdout();
     click("previewButton");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(fakes.messages.errors, QStringList("'x' is not a valid integer value."));
     EXPECT_EQ(shown(), before);
     EXPECT_EQ(form->settings().scale, 8);
@@ -218,9 +229,9 @@ TEST_F(BarCodeFormTest, SaveWritesTheFormatTheNameAsksFor)
         fakes.fileDialog.answers.push_back(QString::fromStdString(dir.file(name)));
         click("saveButton");
         const std::vector<unsigned char> bytes = readFileBytes(dir.file(name));
-        const bool bmp = Symbol::pictureFormatFor(name) == Symbol::PictureFormat::Bmp;
+        const bool bmp = Export::pictureFormatFor(name) == &Export::BmpFormat;
         if (bmp) {
-            EXPECT_EQ(bytes, Symbol::encodeBmp(preview));
+            EXPECT_EQ(bytes, Export::encodeBmp(preview));
         }
         EXPECT_EQ(bytes.at(0), bmp ? 'B' : 0xFF); // the format the name asks for
         const Symbol::RgbImage back = TestSupport::decodePictureFile(bytes);
@@ -257,7 +268,7 @@ TEST_F(BarCodeFormTest, SaveRefusesOtherNamesAndReplacesWithoutAQuestion)
     TestSupport::writeFileBytes(dir.file("old.bmp"), std::vector<unsigned char>(10, 1));
     fakes.fileDialog.answers.push_back(QString::fromStdString(dir.file("old.bmp")));
     click("saveButton");
-    EXPECT_EQ(readFileBytes(dir.file("old.bmp")), Symbol::encodeBmp(form->previewImage()));
+    EXPECT_EQ(readFileBytes(dir.file("old.bmp")), Export::encodeBmp(form->previewImage()));
     // A cancelled dialog does nothing at all.
     fakes.messages.errors.clear();
     click("saveButton");

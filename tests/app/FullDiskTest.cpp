@@ -4,7 +4,7 @@
 
 #include "app/SettingsFile.h"
 #include "base/UserError.h"
-#include "symbol/PictureFile.h"
+#include "export/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
 #include "tests/common/FakeServices.h"
 #include "tests/common/TempDir.h"
@@ -112,7 +112,7 @@ TEST(FullDiskTest, OldFilesStayByteForByte)
         }
         // A picture: "Cannot create file <name>".
         try {
-            Symbol::savePicture(picture, disk.file("old.bmp"));
+            Export::savePicture(picture, disk.file("old.bmp"));
             ADD_FAILURE() << "no error";
         } catch (const Base::UserError &error) {
             EXPECT_EQ(error.what(), "Cannot create file " + disk.file("old.bmp"));

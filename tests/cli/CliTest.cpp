@@ -1,9 +1,10 @@
-#include "symbol/PictureFile.h"
+#include "export/Bmp.h"
+#include "export/PictureFile.h"
+#include "export/SymbolBitmap.h"
 #include "symbol/PreviewPipeline.h"
-#include "symbol/SymbolBitmap.h"
-#include "tests/common/QrReader.h"
 #include "tests/cli/Maker.h"
 #include "tests/common/AsNobody.h"
+#include "tests/common/QrReader.h"
 #include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -51,9 +52,9 @@ TEST(CliTest, WritesThePreviewPictureInTheFormatOfItsName)
         EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
         EXPECT_EQ(outcome.err, "");
         const std::vector<unsigned char> bytes = readFileBytes(dir.file(name));
-        const bool bmp = Symbol::pictureFormatFor(name) == Symbol::PictureFormat::Bmp;
+        const bool bmp = Export::pictureFormatFor(name) == &Export::BmpFormat;
         if (bmp) {
-            EXPECT_EQ(bytes, Symbol::encodeBmp(expected));
+            EXPECT_EQ(bytes, Export::encodeBmp(expected));
         }
         EXPECT_EQ(bytes.at(0), bmp ? 'B' : 0xFF); // the format the name asks for
         const Symbol::RgbImage back = TestSupport::decodePictureFile(bytes);
@@ -67,7 +68,7 @@ TEST(CliTest, SymbolOptionWritesTheExactRaster)
     const Outcome outcome = run(dir, {"--symbol", "--scale=$2", "-o", "raw.out"}, "from stdin\n");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(readFileBytes(dir.file("raw.out")),
-              Symbol::makeSymbolBitmap("from stdin\n", 2).bytes);
+              Export::makeSymbolBitmap("from stdin\n", 2).bytes);
 }
 
 TEST(CliTest, StandardInputIsTakenByteForByte)
@@ -103,6 +104,16 @@ TEST(CliTest, FailuresExitOneWithOneLineAndWriteNothing)
         EXPECT_EQ(outcome.err, "orvane-qr-make: " + c.message + "\n");
         EXPECT_TRUE(empty(dir));
     }
+}
+
+TEST(CliTest, StandardInputThatCannotBeReadSaysWhy)
+{
+    TempDir dir;
+    // A folder on standard input: it opens, and every read of it fails.
+    const Outcome outcome = TestSupport::runScript(dir, "mkdir in; \"$MAKER\" -o a.png < in");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "orvane-qr-make: Cannot read standard input: Is a directory\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.png")));
 }
 
 TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
@@ -168,6 +179,12 @@ TEST(CliTest, OptionsThatWouldDoNothingOrMakeNoSenseAreRefusedByName)
         {{"--bg", "FFFFFF80", "-o", "a.eps"},
          "--bg is translucent, and EPS cannot show it: PostScript has no transparency (a wholly "
          "transparent --bg is left out)"},
+        // The formats, named in the order they are listed everywhere.
+        {{"--format", "tiff", "-o", "-"},
+         "unknown format 'tiff' (png, svg, pdf, eps, utf8, bmp, jpg)"},
+        {{"-o", "a.gif"},
+         "cannot tell the format of 'a.gif': name it .png, .svg, .pdf, .eps, .txt, .bmp or .jpg, "
+         "or use --format"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);

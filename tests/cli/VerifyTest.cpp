@@ -7,6 +7,7 @@
 #include "cli/Picture.h"
 #include "cli/QrDecode.h"
 #include "cli/ReadBack.h"
+#include "export/Png.h"
 #include "export/PngReader.h"
 #include "symbol/SymbolRaster.h"
 
@@ -53,7 +54,7 @@ TEST(VerifyTest, AWriterThatDrawsOneModuleWrongFailsInEveryFormat)
                                      + (raster.isDark(centre, centre + 1) ? "dark" : "light");
         EXPECT_EQ(failure(options, raster, picture, text).rfind(expected, 0), 0u)
             << failure(options, raster, picture, text);
-        if (options.format == Cli::Format::Png) {
+        if (options.format == &Export::PngFormat) {
             // ZXing alone would have taken the broken picture for the text.
             const auto image = Export::readPng(picture, raster.modules() * 4);
             ASSERT_TRUE(image);

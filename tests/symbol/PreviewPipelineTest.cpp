@@ -1,6 +1,5 @@
 #include "symbol/PreviewPipeline.h"
 
-#include "base/UserError.h"
 #include "tests/common/QrReader.h"
 
 #include <gtest/gtest.h>
@@ -33,44 +32,30 @@ TEST(PreviewPipelineTest, PreviewReadsBackAsTheTypedText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.utf8);
         RgbImage picture;
-        ASSERT_EQ(renderPreview(c.text, "4", picture), SymbolStatus::Ok);
+        ASSERT_EQ(renderPreview(c.text, 4, picture), SymbolStatus::Ok);
         EXPECT_EQ(TestSupport::readQr(picture), c.utf8);
     }
 }
 
-TEST(PreviewPipelineTest, BadScaleTextRaisesBeforeAnythingHappens)
-{
-    RgbImage picture = marker();
-    testing::internal::CaptureStdout();
-    for (const char *scale : {"x", "", "8 ", "1.5"}) {
-        try {
-            renderPreview(u"", scale, picture);
-            ADD_FAILURE() << "no error for " << scale;
-        } catch (const Base::UserError &error) {
-            EXPECT_EQ(error.what(), "'" + std::string(scale) + "' is not a valid integer value");
-        }
-    }
-    // The encoder was never asked: nothing on standard output.
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(picture, marker());
-}
-
 TEST(PreviewPipelineTest, EncoderFailureKeepsThePreviousPicture)
 {
-    struct Case { std::u16string text; const char *scale; SymbolStatus status; };
+    struct Case { std::u16string text; int scale; SymbolStatus status; bool nullReturned; };
     const Case cases[] = {
-        {u"", "8", SymbolStatus::EmptyText},
-        {std::u16string(1274, u'a'), "1", SymbolStatus::TextTooLong},
-        {u"x", "0", SymbolStatus::ScaleBelowOne},
-        {u"x", "-1", SymbolStatus::ScaleBelowOne},
-        {u"x", "1802", SymbolStatus::PictureTooLarge},
+        {u"", 8, SymbolStatus::EmptyText, true},
+        {std::u16string(1274, u'a'), 1, SymbolStatus::TextTooLong, true},
+        {std::u16string(2364, u'\u00E9'), 1, SymbolStatus::TextTooLong, true}, // 4728 bytes
+        {std::u16string(100000, u'a'), 1, SymbolStatus::TextTooLong, true},
+        {std::u16string(u"a\0b", 3), 1, SymbolStatus::TextHasNul, false},
+        {u"x", 0, SymbolStatus::ScaleBelowOne, false},
+        {u"x", -1, SymbolStatus::ScaleBelowOne, false},
+        {u"x", 1802, SymbolStatus::PictureTooLarge, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.scale);
+        SCOPED_TRACE(std::to_string(c.text.size()) + " at " + std::to_string(c.scale));
         RgbImage picture = marker();
         testing::internal::CaptureStdout();
         EXPECT_EQ(renderPreview(c.text, c.scale, picture), c.status);
-        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.nullReturned ? "NULL returned" : "");
         EXPECT_EQ(picture, marker());
     }
 }
@@ -79,8 +64,8 @@ TEST(PreviewPipelineTest, SameTextAndScaleGiveTheSamePicture)
 {
     RgbImage first;
     RgbImage second;
-    ASSERT_EQ(renderPreview(u"repeatable", "$8", first), SymbolStatus::Ok);
-    ASSERT_EQ(renderPreview(u"repeatable", "8", second), SymbolStatus::Ok);
+    ASSERT_EQ(renderPreview(u"repeatable", 8, first), SymbolStatus::Ok);
+    ASSERT_EQ(renderPreview(u"repeatable", 8, second), SymbolStatus::Ok);
     EXPECT_EQ(first.width, 8 * 25); // ten bytes need version 2 at level H
     EXPECT_EQ(first, second);
 }

@@ -1,6 +1,6 @@
 #include "toolkit/ProfileFile.h"
 
-#include "base/UserError.h"
+#include "base/FileError.h"
 
 #include "tests/common/AsNobody.h"
 #include "tests/common/TempDir.h"
@@ -88,12 +88,13 @@ TEST(ProfileTest, ACatalogueThatIsThereButCannotBeReadIsNeverWritten)
     std::string old = "[PrintPreviewForm]\nCaption=Print Form\n";
     old += "[BarCodeForm]\nCaption=" + std::string(421 - old.size() - 23, 'c') + "\n";
     ASSERT_EQ(old.size(), 421u);
+    // The window's text, then the reason the error carries.
     const auto write = [](const std::string &path) {
         try {
             Toolkit::ProfileFile file(QString::fromStdString(path));
             file.writeStrings("BarCodeForm", {{"Caption", "Orvane QR Code  Maker"}});
-        } catch (const Base::UserError &error) {
-            return std::string(error.what());
+        } catch (const Base::FileError &error) {
+            return error.described();
         }
         return std::string();
     };
@@ -103,20 +104,22 @@ TEST(ProfileTest, ACatalogueThatIsThereButCannotBeReadIsNeverWritten)
     const auto link = [](int i) { return std::string("l").append(std::to_string(i)); };
     for (int i = 1; i <= 41; ++i)
         std::filesystem::create_symlink(i == 41 ? "real.INI" : link(i + 1), dir.file(link(i)));
-    EXPECT_EQ(write(dir.file("l1")), "Unable to write to " + dir.file("l1"));
+    EXPECT_EQ(write(dir.file("l1")),
+              "Unable to write to " + dir.file("l1") + ": Too many levels of symbolic links");
     // A file its owner may write but not read, written by its owner.
     const std::string locked = dir.file("locked.INI");
+    const std::string denied = "Unable to write to " + locked + ": Permission denied";
     TestSupport::writeFileBytes(locked, {old.begin(), old.end()});
     chmod(locked.c_str(), 0200);
     if (geteuid() == 0) {
         chown(dir.path().c_str(), TestSupport::Nobody, TestSupport::NoGroup);
         chown(locked.c_str(), TestSupport::Nobody, TestSupport::NoGroup);
         EXPECT_EQ(TestSupport::runAsNobody([&] {
-                      return write(locked) == "Unable to write to " + locked ? 0 : 1;
+                      return write(locked) == denied ? 0 : 1;
                   }),
                   0);
     } else {
-        EXPECT_EQ(write(locked), "Unable to write to " + locked);
+        EXPECT_EQ(write(locked), denied);
     }
     chmod(locked.c_str(), 0600);
     for (const char *name : {"real.INI", "locked.INI"}) {

@@ -1,4 +1,4 @@
-#include "symbol/SymbolBitmap.h"
+#include "export/SymbolBitmap.h"
 
 #include "tests/common/QrReader.h"
 #include "tests/common/TempDir.h"
@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
-using namespace Symbol;
+using namespace Export;
+using Symbol::SymbolStatus;
+using Symbol::symbolPixelBytes;
 using TestSupport::TempDir;
 
 namespace {

@@ -1,6 +1,8 @@
-#include "symbol/PictureFile.h"
+#include "export/PictureFile.h"
 
 #include "base/UserError.h"
+#include "export/Bmp.h"
+#include "export/Jpeg.h"
 #include "symbol/PreviewPipeline.h"
 #include "tests/common/QrReader.h"
 #include "tests/common/TempDir.h"
@@ -9,7 +11,9 @@
 
 #include <filesystem>
 
-using namespace Symbol;
+using namespace Export;
+using Symbol::RgbImage;
+using Symbol::SymbolStatus;
 using TestSupport::readFileBytes;
 using TestSupport::TempDir;
 
@@ -18,7 +22,7 @@ namespace {
 RgbImage preview(const char *text)
 {
     RgbImage picture;
-    EXPECT_EQ(makePreviewImage(text, 2, picture), SymbolStatus::Ok);
+    EXPECT_EQ(Symbol::makePreviewImage(text, 2, picture), SymbolStatus::Ok);
     return picture;
 }
 
@@ -42,14 +46,13 @@ std::size_t filesIn(const std::filesystem::path &dir)
 
 TEST(PictureFileTest, LastFourCharactersUpperCasedDecideTheFormat)
 {
-    struct Case { const char *name; std::optional<PictureFormat> format; };
+    struct Case { const char *name; const PictureFormat *format; };
     const Case cases[] = {
-        {"a.bmp", PictureFormat::Bmp}, {"a.BMP", PictureFormat::Bmp},
-        {"a.Bmp", PictureFormat::Bmp}, {".bmp", PictureFormat::Bmp},
-        {"a.jpg", PictureFormat::Jpeg}, {"a.JPG", PictureFormat::Jpeg},
-        {"dir.bmp/a.jPg", PictureFormat::Jpeg},
-        {"a.jpeg", std::nullopt}, {"a.png", std::nullopt}, {"a", std::nullopt},
-        {"bmp", std::nullopt}, {"a.bmp ", std::nullopt}, {"", std::nullopt},
+        {"a.bmp", &BmpFormat}, {"a.BMP", &BmpFormat}, {"a.Bmp", &BmpFormat},
+        {".bmp", &BmpFormat}, {"a.jpg", &JpegFormat}, {"a.JPG", &JpegFormat},
+        {"dir.bmp/a.jPg", &JpegFormat}, {"a.jpeg", nullptr}, {"a.png", nullptr},
+        {"a.txt", nullptr}, {"a.svg", nullptr}, {"a", nullptr}, {"bmp", nullptr},
+        {"a.bmp ", nullptr}, {"", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +83,7 @@ TEST(PictureFileTest, SavedFilesReadBackAsTheText)
         const std::string fileName = dir.file(name);
         savePicture(picture, fileName);
         const std::vector<unsigned char> bytes = readFileBytes(fileName);
-        const bool bmp = pictureFormatFor(name) == PictureFormat::Bmp;
+        const bool bmp = pictureFormatFor(name) == &BmpFormat;
         ASSERT_GE(bytes.size(), 4u);
         EXPECT_EQ(bytes[0], bmp ? 'B' : 0xFF);
         const RgbImage back = TestSupport::decodePictureFile(bytes);
@@ -114,13 +117,19 @@ TEST(PictureFileTest, RefusesAndWritesNothing)
         {RgbImage{}, dir.file("a.bmp"), "There is no picture to save."},
         {picture, dir.file("missing/a.bmp"), "Cannot create file " + dir.file("missing/a.bmp")},
         {picture, dir.file("plain/a.jpg"), "Cannot create file " + dir.file("plain/a.jpg")},
+        {picture, dir.file("full.bmp"), "Cannot create file " + dir.file("full.bmp")},
+        {picture, dir.file("full.jpg"), "Cannot create file " + dir.file("full.jpg")},
     };
     // A plain file where a folder should be: unwritable even for root.
     TestSupport::writeFileBytes(dir.file("plain"), {1, 2, 3});
+    // A device that takes the file but none of its bytes: the failure comes
+    // only when the picture is put in place.
+    for (const char *name : {"full.bmp", "full.jpg"})
+        std::filesystem::create_symlink("/dev/full", dir.file(name));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(errorOf(c.image, c.name), c.message);
     }
-    EXPECT_EQ(filesIn(dir.path()), 1u);
+    EXPECT_EQ(filesIn(dir.path()), 3u);
     EXPECT_EQ(readFileBytes(dir.file("plain")), (std::vector<unsigned char>{1, 2, 3}));
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace Symbol {
+namespace Export {
 
 /// Size of the two BMP headers (file header and information header).
 inline constexpr std::uint32_t BmpHeaderSize = 54;
@@ -20,4 +20,4 @@ inline constexpr std::uint64_t bmpRowBytes(std::uint64_t width)
 void putBmpHeader(std::uint8_t *out, std::int32_t width, std::int32_t height,
                   std::uint32_t pixelBytes);
 
-} // namespace Symbol
+} // namespace Export

@@ -1,6 +1,6 @@
-#include "symbol/BmpHeader.h"
+#include "export/BmpHeader.h"
 
-namespace Symbol {
+namespace Export {
 
 static void put16(std::uint8_t *p, std::uint32_t v)
 {
@@ -34,4 +34,4 @@ void putBmpHeader(std::uint8_t *out, std::int32_t width, std::int32_t height,
         put32(out + offset, 0);
 }
 
-} // namespace Symbol
+} // namespace Export
