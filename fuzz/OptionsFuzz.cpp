@@ -189,7 +189,10 @@ std::optional<Expected> meaning(const std::vector<std::string> &arguments)
         {"-o", true},     {"--output", true}, {"--format", true}, {"--scale", true},
         {"--level", true}, {"--margin", true}, {"--fg", true},     {"--bg", true},
         {"--dpi", true},  {"--size", true},   {"--input", true},  {"--eci", false},
-        {"--invert", false}, {"--symbol", false}, {"--verify", false}, {"--batch", false}};
+        {"--invert", false}, {"--symbol", false}, {"--verify", false}, {"--batch", false},
+        // Met only after a "--" that was an option's value: they ask for
+        // help or the version all the same, of a command line that is right.
+        {"--help", false}, {"-h", false}, {"--version", false}};
     bool optionsEnd = false, haveOutput = false, scaled = false, look = false;
     std::optional<std::string> named;
     std::optional<int> margin;
@@ -218,11 +221,13 @@ std::optional<Expected> meaning(const std::vector<std::string> &arguments)
         if (!option->second) {
             if (attached)
                 return std::nullopt;
-            (name == "--eci"      ? e.eci
-             : name == "--invert" ? e.invert
-             : name == "--symbol" ? e.symbol
-             : name == "--verify" ? e.verify
-                                  : e.batch) = true;
+            (name == "--eci"       ? e.eci
+             : name == "--invert"  ? e.invert
+             : name == "--symbol"  ? e.symbol
+             : name == "--verify"  ? e.verify
+             : name == "--version" ? e.version
+             : name == "--batch"   ? e.batch
+                                   : e.help) = true;
             continue;
         }
         if (!attached && i + 1 >= arguments.size())
