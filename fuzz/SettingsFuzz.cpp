@@ -48,16 +48,19 @@ private:
     const std::uint8_t *m_end;
 };
 
-/// A folder of the run's own, removed with what is in it when the run ends.
+/// A folder of the run's own, removed with what is in it when the run ends;
+/// in memory where it can be, since every write is flushed to the disk.
 class Folder
 {
 public:
     Folder()
     {
-        char pattern[] = "/tmp/orvane-settings-fuzz-XXXXXX";
-        if (!mkdtemp(pattern))
+        char pattern[] = "/dev/shm/orvane-settings-fuzz-XXXXXX";
+        char fallback[] = "/tmp/orvane-settings-fuzz-XXXXXX";
+        const char *made = mkdtemp(pattern);
+        if (!made && !(made = mkdtemp(fallback)))
             std::abort();
-        m_path = pattern;
+        m_path = made;
         chmod(m_path.c_str(), 0755);
     }
     ~Folder()
