@@ -5,6 +5,7 @@
 #include "export/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
 #include "tests/app/MainWindowTest.h"
+#include "tests/common/DesignCatalogue.h"
 #include "tests/common/FakeServices.h"
 #include "tests/common/QrReader.h"
 #include "tests/common/TempDir.h"
@@ -181,17 +182,7 @@ TEST_F(BarCodeFormTest, FirstRunWritesTheCatalogueInDesignOrder)
 {
     open();
     form.reset();
-    EXPECT_EQ(fileText(dir.file("orvane-qr.INI")),
-              "[BarCodeForm]\n"
-              "Caption=Orvane QR Code  Maker\n"
-              "saveButton=&Save To File\n"
-              "helpButton=&Help\n"
-              "exitButton=&Exit\n"
-              "copyButton=&Copy To Clipboard\n"
-              "printButton=&Print\n"
-              "previewButton=Pre&view\n"
-              "Label7=Value:\n"
-              "Label1=Scale:\n");
+    EXPECT_EQ(fileText(dir.file("orvane-qr.INI")), TestSupport::BarCodeFormSection);
 }
 
 TEST_F(BarCodeFormTest, ALongerCatalogueCaptionIsShownWhole)
@@ -453,33 +444,10 @@ TEST_F(BarCodeFormKeyboardTest, ReturnOnAFocusedButtonRunsItsCommand)
 
 TEST(ShippedCatalogueTest, IsTheDocumentedCatalogueAndWhatAFirstRunWrites)
 {
-    // Both windows' sections in the order they are destroyed, each window's
-    // title first and then its labels' and buttons' captions in the order the
-    // window creates them; a blank line before a section added to a file.
-    const std::string documented = "[BarCodeForm]\n"
-                                   "Caption=Orvane QR Code  Maker\n"
-                                   "saveButton=&Save To File\n"
-                                   "helpButton=&Help\n"
-                                   "exitButton=&Exit\n"
-                                   "copyButton=&Copy To Clipboard\n"
-                                   "printButton=&Print\n"
-                                   "previewButton=Pre&view\n"
-                                   "Label7=Value:\n"
-                                   "Label1=Scale:\n"
-                                   "\n"
-                                   "[PrintPreviewForm]\n"
-                                   "Caption=Print Form\n"
-                                   "Label11=Printer:\n"
-                                   "Label1=Print Page From:\n"
-                                   "Label2=To\n"
-                                   "zoomOut=Zoon out\n"
-                                   "zoomIn=Zoon In\n"
-                                   "uFirst=&First\n"
-                                   "uPrevious=Pre&v\n"
-                                   "uNext=&Next\n"
-                                   "uLast=&Last\n"
-                                   "Button1=&Close\n"
-                                   "printButton=&Print\n";
+    // Both windows' sections in the order they are destroyed, a blank line
+    // before a section added to a file.
+    const std::string documented = std::string(TestSupport::BarCodeFormSection) + "\n"
+                                   + TestSupport::PrintPreviewFormSection;
     EXPECT_EQ(fileText(ORVANE_SHIPPED_CATALOGUE), documented);
 
     TempDir dir;
