@@ -6,6 +6,7 @@
 // NUL bytes). Options written back as arguments parse to the same ones.
 
 #include "cli/Options.h"
+#include "fuzz/FuzzInput.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,18 +17,6 @@
 #include <vector>
 
 namespace {
-
-class Bytes
-{
-public:
-    Bytes(const std::uint8_t *data, std::size_t size) : m_at(data), m_end(data + size) {}
-    unsigned next() { return m_at < m_end ? *m_at++ : 0; }
-    bool empty() const { return m_at == m_end; }
-
-private:
-    const std::uint8_t *m_at;
-    const std::uint8_t *m_end;
-};
 
 std::string formatName(const Cli::Options &options)
 {
@@ -311,7 +300,7 @@ std::optional<Expected> meaning(const std::vector<std::string> &arguments)
 
 // --- Command lines ----------------------------------------------------------
 
-std::vector<std::string> commandLine(Bytes &bytes)
+std::vector<std::string> commandLine(FuzzInput &bytes)
 {
     static const std::vector<std::string> names = {
         "-o", "--output", "--format", "--scale", "--level", "--margin", "--fg", "--bg",
@@ -369,7 +358,7 @@ bool near(const std::optional<double> &a, const std::optional<double> &b)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    Bytes bytes(data, size);
+    FuzzInput bytes(data, size);
     std::vector<std::string> arguments;
     if (bytes.next() % 4 == 0) {
         arguments.emplace_back();

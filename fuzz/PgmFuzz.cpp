@@ -5,6 +5,7 @@
 // number, or taken as the bytes come.
 
 #include "export/ProgramReader.h"
+#include "fuzz/FuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,19 +14,6 @@
 #include <vector>
 
 namespace {
-
-class Bytes
-{
-public:
-    Bytes(const std::uint8_t *data, std::size_t size) : m_at(data), m_end(data + size) {}
-    bool empty() const { return m_at == m_end; }
-    unsigned next() { return m_at < m_end ? *m_at++ : 0; }
-    std::string rest() { return std::string(reinterpret_cast<const char *>(m_at), m_end - m_at); }
-
-private:
-    const std::uint8_t *m_at;
-    const std::uint8_t *m_end;
-};
 
 // The three numbers of the header, comments read as line breaks, and in
 // `offset` where the pixels start: after the character that ends the third.
@@ -69,7 +57,7 @@ std::optional<std::vector<long>> header(const std::string &pgm, std::size_t &off
     return numbers;
 }
 
-std::string pgmOf(Bytes &bytes, int side)
+std::string pgmOf(FuzzInput &bytes, int side)
 {
     static const char *const blanks[] = {" ", "\t", "\n", "\r", "\r\n", "  ", "#c\n",
                                          "# 1 2 3\r", "#\n", "\v", "\f", "x", ""};
@@ -99,7 +87,7 @@ std::string pgmOf(Bytes &bytes, int side)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    Bytes bytes(data, size);
+    FuzzInput bytes(data, size);
     const int side = 1 + int(bytes.next() % 16);
     const std::string pgm = bytes.next() % 2 ? bytes.rest() : pgmOf(bytes, side);
 

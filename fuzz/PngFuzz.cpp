@@ -6,6 +6,7 @@
 // Inputs as the bytes come only must not crash.
 
 #include "export/PngReader.h"
+#include "fuzz/FuzzInput.h"
 
 #include <zlib.h>
 
@@ -16,18 +17,6 @@
 #include <vector>
 
 namespace {
-
-class Bytes
-{
-public:
-    Bytes(const std::uint8_t *data, std::size_t size) : m_at(data), m_end(data + size) {}
-    unsigned next() { return m_at < m_end ? *m_at++ : 0; }
-    std::vector<std::uint8_t> rest() { return {m_at, m_end}; }
-
-private:
-    const std::uint8_t *m_at;
-    const std::uint8_t *m_end;
-};
 
 void put32(std::vector<std::uint8_t> &out, std::uint32_t value)
 {
@@ -64,7 +53,7 @@ int paeth(int a, int b, int c)
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-Png build(Bytes &bytes)
+Png build(FuzzInput &bytes)
 {
     static const int depths[5][5] = {{1, 2, 4, 8, 16}, {8, 16, 8, 16, 8}, {1, 2, 4, 8, 8},
                                      {8, 16, 8, 16, 8}, {8, 16, 8, 16, 8}};
@@ -225,10 +214,11 @@ int centre(int i, int length, int side)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    Bytes bytes(data, size);
+    FuzzInput bytes(data, size);
     const int side = 1 + int(bytes.next() % 40);
     if (bytes.next() % 4 == 0) {
-        Export::readPng(bytes.rest(), side); // whatever it says, it says it safely
+        const std::string rest = bytes.rest();
+        Export::readPng({rest.begin(), rest.end()}, side); // whatever it says, it says it safely
         return 0;
     }
     const Png png = build(bytes);

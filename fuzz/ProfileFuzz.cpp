@@ -6,6 +6,7 @@
 // non-ASCII and invalid bytes, values over 2047 bytes, and line breaks.
 
 #include "base/ProfileText.h"
+#include "fuzz/FuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,19 +18,6 @@
 #include <vector>
 
 namespace {
-
-class Bytes
-{
-public:
-    Bytes(const std::uint8_t *data, std::size_t size) : m_at(data), m_end(data + size) {}
-    bool empty() const { return m_at == m_end; }
-    unsigned next() { return m_at < m_end ? *m_at++ : 0; }
-    std::string rest() { return std::string(reinterpret_cast<const char *>(m_at), m_end - m_at); }
-
-private:
-    const std::uint8_t *m_at;
-    const std::uint8_t *m_end;
-};
 
 std::string lowered(std::string text)
 {
@@ -53,7 +41,7 @@ std::string trimmed(std::string_view text)
 }
 
 // A name from a small alphabet in either case, so that names meet often.
-std::string name(Bytes &bytes)
+std::string name(FuzzInput &bytes)
 {
     static const char letters[] = "abAB1";
     std::string out;
@@ -64,7 +52,7 @@ std::string name(Bytes &bytes)
 }
 
 // A value made of pieces that the rules treat specially.
-std::string value(Bytes &bytes)
+std::string value(FuzzInput &bytes)
 {
     static const char *const pieces[] = {
         "a", "Scale:", "&Print", " ", "\t", "\"", "'", "[", "]", "=", "\r", "\n", "\r\n",
@@ -90,7 +78,7 @@ std::string value(Bytes &bytes)
 
 // A file: either the bytes as they come, or lines made of names, values and
 // every kind of line break.
-std::string content(Bytes &bytes)
+std::string content(FuzzInput &bytes)
 {
     if (bytes.next() % 2 == 0)
         return bytes.rest();
@@ -274,7 +262,7 @@ std::set<std::pair<std::string, std::string>> namesIn(const std::string &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    Bytes bytes(data, size);
+    FuzzInput bytes(data, size);
     const std::string section = name(bytes);
     std::vector<std::pair<std::string, std::string>> entries;
     const unsigned count = bytes.next() % 5;

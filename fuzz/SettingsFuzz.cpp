@@ -11,6 +11,7 @@
 // folder that takes no new file is the same file, written in place.
 
 #include "files/SettingsStore.h"
+#include "fuzz/FuzzInput.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -30,23 +31,6 @@ namespace {
 
 constexpr uid_t Nobody = 65534;
 
-class Bytes
-{
-public:
-    Bytes(const std::uint8_t *data, std::size_t size) : m_at(data), m_end(data + size) {}
-    unsigned next() { return m_at < m_end ? *m_at++ : 0; }
-    std::string take(std::size_t n)
-    {
-        n = std::min<std::size_t>(n, std::size_t(m_end - m_at));
-        std::string out(reinterpret_cast<const char *>(m_at), n);
-        m_at += n;
-        return out;
-    }
-
-private:
-    const std::uint8_t *m_at;
-    const std::uint8_t *m_end;
-};
 
 /// A folder of the run's own, removed with what is in it when the run ends;
 /// in memory where it can be, since every write is flushed to the disk.
@@ -88,7 +72,7 @@ struct Plan
     std::string content;
 };
 
-Plan planOf(Bytes &bytes)
+Plan planOf(FuzzInput &bytes)
 {
     static const mode_t modes[] = {0644, 0600, 0444, 0200, 0000, 0666, 0640, 0604};
     Plan plan;
@@ -217,7 +201,7 @@ ino_t inodeOf(const std::string &path)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static const Folder folder;
-    Bytes bytes(data, size);
+    FuzzInput bytes(data, size);
     const Plan plan = planOf(bytes);
     const uid_t owner = plan.asNobody ? Nobody : getuid();
     const std::string program = build(folder.path(), "program", plan, owner);

@@ -6,6 +6,7 @@
 // in it, and texts as the bytes come, read back as the form says.
 
 #include "export/Text.h"
+#include "fuzz/FuzzInput.h"
 #include "symbol/ModuleMatrix.h"
 #include "symbol/SymbolRaster.h"
 
@@ -16,18 +17,6 @@
 #include <vector>
 
 namespace {
-
-class Bytes
-{
-public:
-    Bytes(const std::uint8_t *data, std::size_t size) : m_at(data), m_end(data + size) {}
-    unsigned next() { return m_at < m_end ? *m_at++ : 0; }
-    std::string rest() { return std::string(reinterpret_cast<const char *>(m_at), m_end - m_at); }
-
-private:
-    const std::uint8_t *m_at;
-    const std::uint8_t *m_end;
-};
 
 // The cells: no ink, ink above (U+2580), ink below (U+2584), ink in both
 // (U+2588).
@@ -100,7 +89,7 @@ bool same(const std::optional<Export::GreyImage> &a, const std::optional<Export:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    Bytes bytes(data, size);
+    FuzzInput bytes(data, size);
     const bool invert = bytes.next() % 2;
     const int pixels = 1 + int(bytes.next() % 3);
     std::string text;
