@@ -51,7 +51,7 @@ constinit const PictureFormat BmpFormat = {
     .name = "bmp",
     .names = Names,
     .takes = {.symbolRaster = true},
-    .fixedLook = "the desktop program's picture is black on white, --scale pixels a module",
+    .fixedLook = PreviewLook,
     .painted = true,
     .lossy = true,
     .defaultMargin = 0,

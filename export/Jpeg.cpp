@@ -40,7 +40,7 @@ std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &bytes, const R
 constinit const PictureFormat JpegFormat = {
     .name = "jpg",
     .names = Names,
-    .fixedLook = "the desktop program's picture is black on white, --scale pixels a module",
+    .fixedLook = PreviewLook,
     .painted = true,
     .lossy = true,
     .defaultMargin = 0,

@@ -103,6 +103,11 @@ struct PictureFormat
                                         const ReadRequest &request) = nullptr;
 };
 
+/// Why the formats of the preview picture (BMP, JPEG) take no colours, dpi
+/// or size.
+inline constexpr std::string_view PreviewLook =
+    "the desktop program's picture is black on white, --scale pixels a module";
+
 /// Every format, in the order they are listed to the user.
 std::span<const PictureFormat *const> formats();
 
