@@ -1,24 +1,18 @@
 #include "app/BarCodeDesign.h"
 
 #include "captions/TLForm.h"
-#include "toolkit/Glyphs.h"
+#include "toolkit/Create.h"
 #include "toolkit/WindowPlacement.h"
 
 #include <QBoxLayout>
 
 namespace App {
 
+using Toolkit::create;
+
 namespace {
 
 const char DesignAddress[] = "https://www.orvane.example/qr-code-maker";
-
-template <class T>
-T *create(QWidget &parent, const char *name)
-{
-    auto *component = new T(&parent);
-    component->setObjectName(QString::fromLatin1(name));
-    return component;
-}
 
 QFont font(const char *family, int pixels)
 {
@@ -30,9 +24,7 @@ QFont font(const char *family, int pixels)
 Toolkit::XiButton *button(QWidget &parent, const char *name, const char *caption, int width,
                           Toolkit::Glyph glyph)
 {
-    auto *b = create<Toolkit::XiButton>(parent, name);
-    b->setText(QString::fromLatin1(caption));
-    b->setIcon(Toolkit::glyph(glyph));
+    auto *b = Toolkit::createButton<Toolkit::XiButton>(parent, name, caption, glyph);
     b->setFixedWidth(width);
     b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     return b;
@@ -112,8 +104,7 @@ BarCodeDesign::BarCodeDesign(Captions::TLForm &form)
     Label7->setBuddy(value);
     Label7->setMinimumWidth(120);
 
-    SaveDialog1 = new Toolkit::SaveDialog(form.services().fileDialog, &form);
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    SaveDialog1 = create<Toolkit::SaveDialog>(form, "SaveDialog1", form.services().fileDialog);
     SaveDialog1->filter = QStringLiteral("JPeg Image (*.jpg);;Bitmap (*.bmp)");
     SaveDialog1->defaultSuffix = QStringLiteral("jpg");
 

@@ -5,50 +5,15 @@
 
 #include "app/TBarCodeForm.h"
 #include "print/TPrintPreviewForm.h"
-#include "toolkit/PrinterService.h"
-#include "toolkit/QtMessageService.h"
-#include "toolkit/Services.h"
+#include "toolkit/NullServices.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
-
-namespace {
-
-// The windows need a printer to be built; none is used.
-class OnePrinter : public Toolkit::PrinterService
-{
-public:
-    QStringList printerNames() const override { return {QStringLiteral("printer")}; }
-    int defaultPrinterIndex() const override { return 0; }
-    std::unique_ptr<QPrinter> openPrinter(const QString &) override { return nullptr; }
-};
-
-class NoDialog : public Toolkit::FileDialogService
-{
-public:
-    std::optional<QString> getSaveFileName(const Request &) override { return std::nullopt; }
-};
-
-class NoClipboard : public Toolkit::ClipboardService
-{
-public:
-    void setImage(const QImage &) override {}
-    void startDrag(const QImage &, QWidget &) override {}
-};
-
-class NoShell : public Toolkit::ShellService
-{
-public:
-    void open(const QString &) override {}
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -65,17 +30,14 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     QDir::setCurrent(work.path());
 
-    Toolkit::QtMessageService messages;
-    messages.reportToStandardError();
-    NoDialog dialog;
-    NoClipboard clipboard;
-    NoShell shell;
-    OnePrinter printers;
-    Toolkit::Services services{messages, dialog, clipboard, shell, printers,
-                               [](QWidget &) {}, catalogue, QString()};
-    auto main = std::make_unique<App::TBarCodeForm>(services);
-    auto print = std::make_unique<Print::TPrintPreviewForm>(services, nullptr);
+    // The windows need a printer to be built; none is used.
+    Toolkit::NullServices services(catalogue);
+    services.printers.names = {QStringLiteral("printer")};
+    auto main = std::make_unique<App::TBarCodeForm>(services.services);
+    auto print = std::make_unique<Print::TPrintPreviewForm>(services.services, nullptr);
     main.reset();
     print.reset();
-    return QFile::exists(catalogue) ? 0 : 1;
+    for (const QString &error : services.messages.errors)
+        std::fprintf(stderr, "make-catalogue: %s\n", qUtf8Printable(error));
+    return QFile::exists(catalogue) && services.messages.errors.isEmpty() ? 0 : 1;
 }

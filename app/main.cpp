@@ -9,9 +9,7 @@
 #include "toolkit/QtTranslations.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QLocale>
-#include <QPointer>
 
 #include <cstdio>
 #include <memory>
@@ -40,14 +38,8 @@ int main(int argc, char **argv)
     Toolkit::QtClipboardService clipboard;
     Toolkit::QtShellService shell;
     Toolkit::QtPrinterService printers;
-    const auto runModal = [](QWidget &window) {
-        QPointer<QWidget> guard(&window);
-        window.setWindowModality(Qt::ApplicationModal);
-        window.showMaximized();
-        while (guard && guard->isVisible())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    };
-    Toolkit::Services services{messages, fileDialog, clipboard, shell, printers, runModal,
+    Toolkit::Services services{messages, fileDialog, clipboard, shell, printers,
+                               Toolkit::runModal,
                                Captions::defaultCatalogPath(),
                                App::installedHelpPage(QCoreApplication::applicationFilePath())};
 

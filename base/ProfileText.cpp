@@ -184,7 +184,8 @@ void ProfileText::write(std::string_view section,
     // first: as if the entries were written one after the other.
     std::vector<std::pair<std::string, std::string>> unique;
     std::unordered_map<std::string, std::size_t> seen;
-    for (const auto &[key, value] : entries) {
+    for (const auto &[key, given] : entries) {
+        const std::string value = given.substr(0, given.find_first_of("\r\n"));
         const auto [at, added] = seen.try_emplace(lowered(key), unique.size());
         if (added)
             unique.emplace_back(key, value);

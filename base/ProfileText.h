@@ -37,7 +37,10 @@ public:
     /// line is replaced in place, a new key is appended after the last
     /// non-blank line of its section, a missing section is appended at the
     /// end of the text. Every other byte stays as it was. New lines end in
-    /// "\r\n" when the text already uses it, else in "\n".
+    /// "\r\n" when the text already uses it, else in "\n". A value is
+    /// written up to its first line break (CR or LF), which a line cannot
+    /// hold: what follows would become lines of their own, even sections.
+    /// Keys are names: no "=", line break or leading "[".
     void write(std::string_view section,
                const std::vector<std::pair<std::string, std::string>> &entries);
 

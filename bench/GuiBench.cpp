@@ -6,10 +6,7 @@
 // (bench/measure.sh).
 
 #include "app/TBarCodeForm.h"
-#include "print/TPrintPreviewForm.h"
-#include "toolkit/PrinterService.h"
-#include "toolkit/QtMessageService.h"
-#include "toolkit/QtServices.h"
+#include "toolkit/NullServices.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,51 +14,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
 
 #include <cstdio>
-#include <deque>
-
-namespace {
-
-// Pictures saved where the bench says, printers that print into a PDF file.
-class BenchDialog : public Toolkit::FileDialogService
-{
-public:
-    QString answer;
-    std::optional<QString> getSaveFileName(const Request &) override { return answer; }
-};
-
-class PdfPrinters : public Toolkit::PrinterService
-{
-public:
-    QString file;
-    QStringList printerNames() const override { return {QStringLiteral("pdf")}; }
-    int defaultPrinterIndex() const override { return 0; }
-    std::unique_ptr<QPrinter> openPrinter(const QString &) override
-    {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(file);
-        return printer;
-    }
-};
-
-class NoClipboard : public Toolkit::ClipboardService
-{
-public:
-    void setImage(const QImage &image) override { held = image; }
-    void startDrag(const QImage &, QWidget &) override {}
-    QImage held;
-};
-
-class NoShell : public Toolkit::ShellService
-{
-public:
-    void open(const QString &) override {}
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -73,28 +27,23 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
     QDir::setCurrent(folder);
 
-    Toolkit::QtMessageService messages;
-    messages.reportToStandardError();
-    BenchDialog dialog;
-    dialog.answer = folder + QStringLiteral("/picture.bmp");
-    NoClipboard clipboard;
-    NoShell shell;
-    PdfPrinters printers;
-    printers.file = folder + QStringLiteral("/printed.pdf");
+    // Pictures saved where the bench says, a printer that prints into a PDF
+    // file of the folder.
+    Toolkit::NullServices services(folder + QStringLiteral("/bench.INI"));
+    services.fileDialog.answers = {folder + QStringLiteral("/picture.bmp")};
+    services.printers.names = {QStringLiteral("pdf")};
+    services.printers.folder = folder;
     QElapsedTimer printTimer;
-    Toolkit::Services services{messages, dialog, clipboard, shell, printers,
-                               [&](QWidget &window) {
-                                   window.show();
-                                   QCoreApplication::processEvents();
-                                   std::printf("print window open: %lld ms\n",
-                                               printTimer.elapsed());
-                                   QElapsedTimer timer;
-                                   timer.start();
-                                   window.findChild<QAbstractButton *>("printButton")->click();
-                                   std::printf("printed: %lld ms\n", timer.elapsed());
-                               },
-                               folder + QStringLiteral("/bench.INI"), QString()};
-    App::TBarCodeForm form(services);
+    services.onModal = [&](QWidget &window) {
+        window.show();
+        QCoreApplication::processEvents();
+        std::printf("print window open: %lld ms\n", printTimer.elapsed());
+        QElapsedTimer timer;
+        timer.start();
+        window.findChild<QAbstractButton *>("printButton")->click();
+        std::printf("printed: %lld ms\n", timer.elapsed());
+    };
+    App::TBarCodeForm form(services.services);
     form.resize(1280, 1024);
     form.show();
     QCoreApplication::processEvents();
@@ -124,5 +73,7 @@ int main(int argc, char **argv)
         printTimer.start();
         form.findChild<QAbstractButton *>("printButton")->click();
     }
-    return 0;
+    for (const QString &error : services.messages.errors)
+        std::fprintf(stderr, "gui_bench: %s\n", qUtf8Printable(error));
+    return services.messages.errors.isEmpty() ? 0 : 1;
 }

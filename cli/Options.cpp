@@ -122,8 +122,8 @@ Options parseArguments(const std::vector<std::string> &arguments)
             optionsEnd = true;
             continue;
         }
-        std::optional<std::string> attached; // --option=value
-        if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+        std::optional<std::string> attached; // --option=value; "--=x" names no option
+        if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos && arg.find('=') > 2) {
             attached = arg.substr(arg.find('=') + 1);
             arg.resize(arg.find('='));
         }

@@ -3,7 +3,6 @@
 #include "base/UserError.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -190,40 +189,6 @@ std::string collect(int fd, std::size_t limit, bool &overflow, bool &late)
     }
 }
 
-// A binary PGM file ("P5") of `side` x `side` 8-bit pixels, comments allowed
-// between the numbers of its header.
-std::optional<GreyImage> pgmOf(const std::string &pgm, int side)
-{
-    std::size_t at = 2;
-    const auto number = [&]() -> long {
-        while (at < pgm.size()
-               && (std::isspace(static_cast<unsigned char>(pgm[at])) || pgm[at] == '#')) {
-            if (pgm[at] == '#')
-                at = std::min(pgm.find('\n', at), pgm.size());
-            else
-                ++at;
-        }
-        long value = 0;
-        const std::size_t first = at;
-        while (at < pgm.size() && pgm[at] >= '0' && pgm[at] <= '9' && value < 1000000)
-            value = value * 10 + (pgm[at++] - '0');
-        return at == first ? -1 : value;
-    };
-    if (pgm.compare(0, 2, "P5") != 0)
-        return std::nullopt;
-    const long width = number(), height = number(), maximum = number();
-    if (width != side || height != side || maximum != 255 || at >= pgm.size())
-        return std::nullopt;
-    ++at; // the one blank before the pixels
-    const std::size_t pixels = std::size_t(side) * std::size_t(side);
-    if (pgm.size() - at < pixels)
-        return std::nullopt;
-    GreyImage image{side, side, {}};
-    const auto first = pgm.begin() + std::ptrdiff_t(at);
-    image.pixels.assign(first, first + std::ptrdiff_t(pixels));
-    return image;
-}
-
 GreyImage render(const Reader &reader, const std::vector<std::string> &arguments,
                  const std::vector<std::uint8_t> &file, int side)
 {
@@ -249,7 +214,7 @@ GreyImage render(const Reader &reader, const std::vector<std::string> &arguments
         fail(reader, "it gave more than a picture of the size asked for");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         fail(reader, firstLine(err.get()));
-    std::optional<GreyImage> image = pgmOf(pgm, side);
+    std::optional<GreyImage> image = greyOfPgm(pgm, side);
     if (!image)
         fail(reader, "it gave no grey picture of " + std::to_string(side) + " x "
                          + std::to_string(side) + " pixels");
@@ -257,6 +222,50 @@ GreyImage render(const Reader &reader, const std::vector<std::string> &arguments
 }
 
 } // namespace
+
+std::optional<GreyImage> greyOfPgm(std::string_view pgm, int side)
+{
+    if (pgm.substr(0, 2) != "P5")
+        return std::nullopt;
+    std::size_t at = 2;
+    // The header's characters as netpbm reads them: a comment, from "#"
+    // through the next CR or LF, is one line break; -1 at the end.
+    const auto next = [&]() -> int {
+        if (at >= pgm.size())
+            return -1;
+        const char c = pgm[at++];
+        if (c != '#')
+            return static_cast<unsigned char>(c);
+        while (at < pgm.size() && pgm[at] != '\n' && pgm[at] != '\r')
+            ++at;
+        return at < pgm.size() ? pgm[at++] : -1;
+    };
+    // Blanks, then digits; the character that ends them goes with them, so
+    // that after the largest value exactly one (or one comment) comes before
+    // the pixels.
+    const auto number = [&]() -> long {
+        int c = next();
+        while (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            c = next();
+        if (c < '0' || c > '9')
+            return -1;
+        long value = 0;
+        for (; c >= '0' && c <= '9'; c = next()) {
+            value = value * 10 + (c - '0');
+            if (value > 65535)
+                return -1;
+        }
+        return value;
+    };
+    const long width = number(), height = number(), maximum = number();
+    const std::size_t pixels = std::size_t(side) * std::size_t(side);
+    if (width != side || height != side || maximum != 255 || pgm.size() - at < pixels)
+        return std::nullopt;
+    GreyImage image{side, side, {}};
+    const auto first = pgm.begin() + std::ptrdiff_t(at);
+    image.pixels.assign(first, first + std::ptrdiff_t(pixels));
+    return image;
+}
 
 GreyImage readPdf(const std::vector<std::uint8_t> &pdf, int side)
 {

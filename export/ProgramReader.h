@@ -3,6 +3,8 @@
 #include "export/GreyImage.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace Export {
@@ -18,5 +20,13 @@ GreyImage readPdf(const std::vector<std::uint8_t> &pdf, int side);
 /// `side` x `side` grey pixels, as readPdf does it.
 /// @throws Base::UserError as readPdf, for gs
 GreyImage readEps(const std::vector<std::uint8_t> &eps, int side);
+
+/// A binary PGM file ("P5") of `side` x `side` pixels with 255 as the
+/// largest value, read as netpbm reads it: blanks (space, tab, CR, LF) and
+/// comments (from "#" through the next CR or LF) before each number of the
+/// header, and the one character (or comment) after the largest value
+/// before the pixels; more bytes after the pixels are left. nullopt for
+/// anything else.
+std::optional<GreyImage> greyOfPgm(std::string_view pgm, int side);
 
 } // namespace Export

@@ -1,7 +1,7 @@
 #include "print/PrintPreviewDesign.h"
 
 #include "captions/TLForm.h"
-#include "toolkit/Glyphs.h"
+#include "toolkit/Create.h"
 #include "toolkit/WindowPlacement.h"
 
 #include <QApplication>
@@ -13,22 +13,14 @@
 
 namespace Print {
 
-namespace {
+using Toolkit::create;
 
-template <class T>
-T *create(QWidget &parent, const char *name)
-{
-    auto *component = new T(&parent);
-    component->setObjectName(QString::fromLatin1(name));
-    return component;
-}
+namespace {
 
 Toolkit::BitmapButton *button(QWidget &parent, const char *name, const char *caption,
                               QRect geometry, Toolkit::Glyph glyph)
 {
-    auto *b = create<Toolkit::BitmapButton>(parent, name);
-    b->setText(QString::fromUtf8(caption));
-    b->setIcon(Toolkit::glyph(glyph));
+    auto *b = Toolkit::createButton<Toolkit::BitmapButton>(parent, name, caption, glyph);
     b->setGeometry(geometry);
     return b;
 }
@@ -170,8 +162,7 @@ PrintPreviewDesign::PrintPreviewDesign(Captions::TLForm &form)
     StatusBar1->addWidget(statusPanel0);
     StatusBar1->addWidget(statusPanel1);
 
-    GmPreview1 = new Toolkit::GmPreview(form.services().messages, &form);
-    GmPreview1->setObjectName(QStringLiteral("GmPreview1"));
+    GmPreview1 = create<Toolkit::GmPreview>(form, "GmPreview1", form.services().messages);
     GmPreview1->setMargins(12.7, 12.7, 12.7, 12.7);
 
     // Panel1 keeps to the right end of the top strip; the rest scrolls.

@@ -8,11 +8,13 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QUrl>
 
 namespace Toolkit {
@@ -100,6 +102,47 @@ void QtClipboardService::startDrag(const QImage &image, QWidget &source)
     // A thumbnail under the pointer, not the whole picture.
     drag->setPixmap(QPixmap::fromImage(image).scaled(64, 64, Qt::KeepAspectRatio));
     drag->exec(Qt::CopyAction);
+}
+
+namespace {
+
+// Ends a modal loop when its window is hidden for good: not when it is only
+// minimised, which hides it spontaneously but leaves it visible to Qt.
+class EndOnHide : public QObject
+{
+public:
+    explicit EndOnHide(QEventLoop &loop)
+        : m_loop(loop)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && !static_cast<QWidget *>(watched)->isVisible())
+            m_loop.quit();
+        return false;
+    }
+
+private:
+    QEventLoop &m_loop;
+};
+
+} // namespace
+
+void runModal(QWidget &window)
+{
+    QEventLoop loop;
+    EndOnHide endOnHide(loop);
+    window.installEventFilter(&endOnHide);
+    QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    const QPointer<QWidget> guard(&window);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.showMaximized();
+    if (guard && guard->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (guard)
+        guard->removeEventFilter(&endOnHide);
 }
 
 void QtShellService::open(const QString &path)

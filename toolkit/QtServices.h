@@ -43,6 +43,11 @@ private:
 /// the file cannot be written).
 QMimeData *pictureMimeData(const QImage &image, const QString &folder);
 
+/// Shows `window` maximised and application-modal, and returns when it has
+/// been closed (hidden or destroyed), running the events meanwhile in an
+/// event loop of its own, as QDialog::exec does.
+void runModal(QWidget &window);
+
 /// QDesktopServices: the desktop's handler for the file's type.
 class QtShellService : public ShellService
 {

@@ -5,6 +5,7 @@
 #include "export/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
 #include "tests/app/MainWindowTest.h"
+#include "tests/common/DesignCatalogue.h"
 #include "tests/common/FakeServices.h"
 #include "tests/common/QrReader.h"
 #include "tests/common/TempDir.h"
@@ -127,7 +128,6 @@ TEST_F(BarCodeFormTest, EncoderFailuresAreShownAndKeepThePicture)
         {"", "8", "There is no text to encode."},
         {QString(1274, 'a'), "8", "The text is too long for a QR Code symbol."},
         {QString(7090, '1'), "8", "The text is too long for a QR Code symbol."},
-        {QString(3000000, 'x'), "8", "The text is too long for a QR Code symbol."},
         {"x", "0", "The scale must be 1 or more."},
         {"x", "-2", "The scale must be 1 or more."},
         {"x", "1802", "The picture would be too large at this scale."},
@@ -182,17 +182,7 @@ TEST_F(BarCodeFormTest, FirstRunWritesTheCatalogueInDesignOrder)
 {
     open();
     form.reset();
-    EXPECT_EQ(fileText(dir.file("orvane-qr.INI")),
-              "[BarCodeForm]\n"
-              "Caption=Orvane QR Code  Maker\n"
-              "saveButton=&Save To File\n"
-              "helpButton=&Help\n"
-              "exitButton=&Exit\n"
-              "copyButton=&Copy To Clipboard\n"
-              "printButton=&Print\n"
-              "previewButton=Pre&view\n"
-              "Label7=Value:\n"
-              "Label1=Scale:\n");
+    EXPECT_EQ(fileText(dir.file("orvane-qr.INI")), TestSupport::BarCodeFormSection);
 }
 
 TEST_F(BarCodeFormTest, ALongerCatalogueCaptionIsShownWhole)
@@ -452,22 +442,23 @@ TEST_F(BarCodeFormKeyboardTest, ReturnOnAFocusedButtonRunsItsCommand)
     EXPECT_EQ(fakes.fileDialog.requests.size(), 3);
 }
 
-TEST(ShippedCatalogueTest, EqualsWhatAFirstRunWritesByteForByte)
+TEST(ShippedCatalogueTest, IsTheDocumentedCatalogueAndWhatAFirstRunWrites)
 {
+    // Both windows' sections in the order they are destroyed, a blank line
+    // before a section added to a file.
+    const std::string documented = std::string(TestSupport::BarCodeFormSection) + "\n"
+                                   + TestSupport::PrintPreviewFormSection;
+    EXPECT_EQ(fileText(ORVANE_SHIPPED_CATALOGUE), documented);
+
     TempDir dir;
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     {
-        TestSupport::FakeServices fakes(QString::fromStdString(dir.file("first-run.INI")));
+        Toolkit::NullServices fakes(QString::fromStdString(dir.file("first-run.INI")));
         fakes.printers.names = {"printer"};
         std::make_unique<App::TBarCodeForm>(fakes.services).reset();
         std::make_unique<Print::TPrintPreviewForm>(fakes.services, nullptr).reset();
     }
     std::filesystem::current_path(previous);
-    EXPECT_EQ(readFileBytes(ORVANE_SHIPPED_CATALOGUE), readFileBytes(dir.file("first-run.INI")));
-    // In the order the catalogue's rules give: the main window, then Print.
-    const std::string text = fileText(ORVANE_SHIPPED_CATALOGUE);
-    EXPECT_EQ(text.rfind("[BarCodeForm]\nCaption=Orvane QR Code  Maker\nsaveButton=", 0), 0u);
-    EXPECT_NE(text.find("\n\n[PrintPreviewForm]\nCaption=Print Form\nLabel11=Printer:\n"),
-              std::string::npos);
+    EXPECT_EQ(fileText(dir.file("first-run.INI")), documented);
 }

@@ -6,7 +6,7 @@
 #include "base/UserError.h"
 #include "export/PictureFile.h"
 #include "symbol/PreviewPipeline.h"
-#include "tests/common/RecordingMessages.h"
+#include "tests/common/FakeServices.h"
 #include "tests/common/TempDir.h"
 #include "toolkit/ProfileFile.h"
 
@@ -96,7 +96,7 @@ TEST(FullDiskTest, OldFilesStayByteForByte)
         // The settings file: silent.
         const fs::path previous = fs::current_path();
         fs::current_path(disk.dir.path());
-        TestSupport::RecordingMessages messages;
+        Toolkit::NullMessages messages;
         Base::SettingsRecord record;
         QLineEdit scaleBox("5");
         App::saveSettings(record, scaleBox, messages);

@@ -39,7 +39,7 @@ protected:
     T *component(const char *name) { return form->findChild<T *>(QString::fromLatin1(name)); }
 
     TempDir dir;
-    FakeServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
+    Toolkit::NullServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
     std::unique_ptr<App::TBarCodeForm> form;
 
 private:

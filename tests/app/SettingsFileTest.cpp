@@ -1,7 +1,7 @@
 #include "app/SettingsFile.h"
 
 #include "tests/common/AsNobody.h"
-#include "tests/common/RecordingMessages.h"
+#include "tests/common/FakeServices.h"
 #include "tests/common/TempDir.h"
 
 #include <QLineEdit>
@@ -31,7 +31,7 @@ protected:
     ~SettingsFileTest() override { std::filesystem::current_path(m_previous); }
 
     TestSupport::TempDir dir;
-    TestSupport::RecordingMessages messages;
+    Toolkit::NullMessages messages;
     SettingsRecord record;
     QLineEdit scaleBox{"8"};
 

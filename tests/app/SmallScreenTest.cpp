@@ -182,8 +182,18 @@ TEST_F(SmallScreenTest, EachParagraphOfTheEditorRunsInItsOwnDirection)
     EXPECT_GT(startX(1), width * 3 / 4);  // from the right edge
     EXPECT_GT(startX(2), width * 3 / 4);
     EXPECT_LT(startX(3), width / 4);
-    // Back to left-to-right text only: all from the left.
+    // Back to left-to-right text only: all from the left, and not justified,
+    // which costs time in proportion to a paragraph's length on each of its
+    // lines (a text of millions of characters would take hours to show).
+    const auto justified = [editor] {
+        return bool(editor->document()->defaultTextOption().alignment() & Qt::AlignJustify);
+    };
     editor->setPlainText("left\nto right");
     QCoreApplication::processEvents();
     EXPECT_LT(startX(1), width / 4);
+    EXPECT_FALSE(justified());
+    editor->setPlainText(QString(20000, 'x'));
+    QCoreApplication::processEvents();
+    EXPECT_LT(startX(0), width / 4);
+    EXPECT_FALSE(justified());
 }

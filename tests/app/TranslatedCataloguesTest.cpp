@@ -152,7 +152,7 @@ TEST(LegacyCatalogueTest, AJapaneseCatalogueInItsCodePageShowsItsCaptions)
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     {
-        TestSupport::FakeServices fakes(path);
+        Toolkit::NullServices fakes(path);
         App::TBarCodeForm main(fakes.services);
         EXPECT_EQ(main.windowTitle(), catalogueValue(utf8, "BarCodeForm", "Caption"));
         EXPECT_EQ(main.findChild<QAbstractButton *>("copyButton")->text(),

@@ -102,3 +102,11 @@ TEST(ProfileTextTest, WritingCreatesMissingSections)
     EXPECT_EQ(writeProfileStrings("[A]", "A", {{"y", "2"}}), "[A]\ny=2");
     EXPECT_EQ(writeProfileStrings("[A]\n", "A", {{"y", "2"}}), "[A]\ny=2\n");
 }
+
+TEST(ProfileTextTest, AValueIsWrittenUpToItsFirstLineBreakAndAddsNoLines)
+{
+    EXPECT_EQ(writeProfileStrings("[A]\nk=1\n[B]\nx=2\n", "A",
+                                  {{"k", "a\n[B]\nx=taken over"}, {"n", "b\rc"}, {"e", "\r\n"}}),
+              "[A]\nk=a\nn=b\ne=\n[B]\nx=2\n");
+    EXPECT_EQ(writeProfileStrings("", "A", {{"k", "v\r\n[A]\r\nk=other"}}), "[A]\nk=v\n");
+}

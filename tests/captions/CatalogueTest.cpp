@@ -87,8 +87,8 @@ class CatalogueTest : public testing::Test
 {
 protected:
     TempDir dir;
-    TestSupport::FakeServices fakes{QString::fromStdString(dir.file("sample.INI"))};
-    TestSupport::RecordingMessages &messages = fakes.messages;
+    Toolkit::NullServices fakes{QString::fromStdString(dir.file("sample.INI"))};
+    Toolkit::NullMessages &messages = fakes.messages;
     Toolkit::Services &services = fakes.services;
 };
 

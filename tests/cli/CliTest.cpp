@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 #include <csignal>
 #include <sys/socket.h>
@@ -128,6 +130,7 @@ TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
         {"--invert", "-o", "a.png", "x"}, {"--batch", "-o", "a.png"},
         {"--batch", "-o", "{n}.png", "text"}, {"--input", "in.txt", "-o", "a.png"},
         {"--eci=yes", "-o", "a.png", "x"}, {"--scale", "0", "-o", "a.bmp", "x"},
+        {"-o", "a.png", "--=x", "text"}, // names no option, and ends none
     };
     for (const std::vector<std::string> &args : wrong) {
         const Outcome outcome = run(dir, args);
@@ -266,6 +269,26 @@ TEST(CliTest, AHugeInputIsRefusedWithoutBeingRead)
     EXPECT_FALSE(std::filesystem::exists(dir.file("a.bmp")));
 }
 
+namespace {
+
+// The bytes `child` has written so far into a file of `dir` it holds open (a
+// file without a name yet counts), or -1 when it holds none.
+off_t bytesBeingWritten(pid_t child, const fs::path &dir)
+{
+    const fs::path descriptors = "/proc/" + std::to_string(child) + "/fd";
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(descriptors, error)) {
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        struct stat status;
+        if (!error && target.parent_path() == dir && stat(entry.path().c_str(), &status) == 0
+            && S_ISREG(status.st_mode))
+            return status.st_size;
+    }
+    return -1;
+}
+
+} // namespace
+
 TEST(CliTest, KilledWhileWritingLeavesTheOldFileAndNothingElse)
 {
     TempDir dir;
@@ -279,12 +302,19 @@ TEST(CliTest, KilledWhileWritingLeavesTheOldFileAndNothingElse)
               dir.file("big.bmp").c_str(), text.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
-    usleep(300 * 1000);
+    // Killed once it has written part of the new picture, not before.
+    off_t written = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "finished before it could be killed";
+    while (written <= 0 && waitpid(child, &status, WNOHANG) == 0
+           && std::chrono::steady_clock::now() < deadline) {
+        written = bytesBeingWritten(child, fs::canonical(dir.path()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(written, 0) << "the maker never wrote a byte of the picture";
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the maker ended before it was killed";
     EXPECT_EQ(readFileBytes(dir.file("big.bmp")), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()), 1);

@@ -164,3 +164,36 @@ TEST(ReadersTest, ProgramsAreFedTheFileAndTheirFailuresAreSaid)
     const GreyImage image = readPdf(file, 2);
     EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{1, 2, 3, 4}));
 }
+
+TEST(ReadersTest, PgmHeadersAreReadAsNetpbmReadsThem)
+{
+    const std::string pixels = "\x01\x02\x03\x04";
+    const struct { std::string pgm; std::optional<std::string> pixels; } cases[] = {
+        {"P5\n2 2\n255\n" + pixels, pixels},
+        {"P5 2 2 255 " + pixels + "more", pixels},
+        {"P5\n# made by hand\n2 2\n# still the header\n255\n" + pixels, pixels},
+        {"P5\n# a comment ends at CR too\r2\t2\r\n255\r" + pixels, pixels},
+        {"P5\n2 2\n0255\n" + pixels, pixels},
+        // The one character after 255 ends the header; a comment there is that
+        // character, through its line break.
+        {"P5\n2 2\n255\r\n\x02\x03\x04", "\n\x02\x03\x04"},
+        {"P5\n2 2\n255#note\n" + pixels, pixels},
+        {"P5\n2 2\n255\n\x01\x02\x03", std::nullopt},
+        {"P5\n2 2\n255", std::nullopt},
+        {"P5\n2 2\n254\n" + pixels, std::nullopt},
+        {"P5\n3 2\n255\n" + pixels + "xy", std::nullopt},
+        {"P2\n2 2\n255\n" + pixels, std::nullopt},
+        {"P5\v2 2 255\n" + pixels, std::nullopt},
+        {"P5\n2 -2 255\n" + pixels, std::nullopt},
+        {"P5\n# no end to this comment", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pgm);
+        const std::optional<GreyImage> image = greyOfPgm(c.pgm, 2);
+        ASSERT_EQ(image.has_value(), c.pixels.has_value());
+        if (image) {
+            EXPECT_EQ(std::string(image->pixels.begin(), image->pixels.end()), *c.pixels);
+        }
+    }
+}

@@ -79,21 +79,24 @@ as_nobody sh -c 'cd "$HOME" && exec orvane-qr' > "$work/gui.out" 2> "$work/gui.e
 gui=$!
 pids+=($gui)
 focus() { xdotool search --sync --onlyvisible --name "$1" windowfocus --sync > /dev/null; }
+# wait_for CONDITION WHAT: until the shell condition holds, or fails after 20 s.
+wait_for() {
+    for _ in $(seq 400); do eval "$1" && return 0; sleep 0.05; done
+    fail "never: $2"
+}
 focus 'Orvane QR Code  Maker'
 xdotool key alt+v          # Preview
-sleep 0.5
 xdotool key alt+h          # Help
-sleep 0.5
+wait_for '[ -s "$home/opened" ]' "Help opened a page"
 xdotool key alt+p          # Print: the print preview window
 focus 'Print Form'
 xdotool key alt+p          # Print, on the current (default) queue
-for _ in $(seq 100); do [ -n "$(lpstat -W completed -o office)" ] && break; sleep 0.1; done
+wait_for '[ -n "$(lpstat -W completed -o office)" ]' "a job printed"
 xdotool key Escape         # Close
-sleep 0.5
+wait_for '! xdotool search --onlyvisible --name "Print Form" > /dev/null' "Close"
 focus 'Orvane QR Code  Maker'
 xdotool key alt+e          # Exit
-for _ in $(seq 100); do kill -0 "$gui" 2> /dev/null || break; sleep 0.1; done
-! kill -0 "$gui" 2> /dev/null || fail "the program did not exit"
+wait_for '! kill -0 "$gui" 2> /dev/null' "the program's exit"
 wait "$gui" || fail "the program's exit status"
 cat "$work/gui.err"
 ! grep -q 'Unable to write' "$work/gui.out" "$work/gui.err" || fail "Unable to write"

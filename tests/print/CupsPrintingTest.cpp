@@ -102,23 +102,23 @@ protected:
         cups.setDefault("first");
     }
 
-    // Waits for the spooled document of the job that follows `previous` on `queue`.
+    // The spooled document of the job that follows `previous` on `queue`,
+    // once the job is done and its document whole; empty when none comes.
     std::string nextDocument(const std::string &queue, int previous)
     {
-        for (int i = 0; i < 200; ++i) {
-            const int job = cups.newestJob(queue);
-            if (job > previous && std::filesystem::exists(cups.documentOf(job))) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const int job = cups.newestJob(queue, "completed");
+            if (job > previous)
                 return cups.documentOf(job);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return {};
     }
 
     TestSupport::PrivateCups cups;
     TestSupport::TempDir dir;
-    TestSupport::FakeServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
+    Toolkit::NullServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
 };
 
 } // namespace
@@ -208,8 +208,13 @@ TEST_F(CupsPrintingTest, TheChosenQueueIsKeptByName)
     // Removed after the window listed it and before Print is pressed.
     const int jobs = cups.jobCount();
     choose("first", [&] { cups.removeQueue("first"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(cups.jobCount(), jobs);
     EXPECT_EQ(fakes.messages.messages, QStringList("Unable to print... No Printer available."));
     EXPECT_TRUE(fakes.messages.errors.isEmpty());
+    // Nothing went anywhere: a job sent then would come before the next one,
+    // which is waited for.
+    const int before = cups.newestJob("second");
+    choose("second");
+    ASSERT_FALSE(nextDocument("second", before).empty());
+    EXPECT_EQ(cups.jobCount(), jobs + 1);
+    EXPECT_EQ(fakes.messages.messages.size(), 1);
 }

@@ -4,6 +4,7 @@
 #include "tests/common/TempDir.h"
 
 #include <QPainter>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using Toolkit::GmPreview;
 
 TEST(GmPreviewTest, ZoomStaysWithinItsLimits)
 {
-    TestSupport::RecordingMessages messages;
+    Toolkit::NullMessages messages;
     GmPreview preview(messages);
     EXPECT_EQ(preview.zoom(), 100);
     EXPECT_EQ(preview.zoomStep(), 10);
@@ -27,7 +28,7 @@ TEST(GmPreviewTest, ZoomStaysWithinItsLimits)
 
 TEST(GmPreviewTest, ClearLeavesOneEmptyCurrentPage)
 {
-    TestSupport::RecordingMessages messages;
+    Toolkit::NullMessages messages;
     GmPreview preview(messages);
     preview.clear();
     EXPECT_EQ(preview.pageCount(), 1);
@@ -39,7 +40,7 @@ TEST(GmPreviewTest, ClearLeavesOneEmptyCurrentPage)
 
 TEST(GmPreviewTest, PagePlacesThePictureInMillimetresAtNinetySixDpi)
 {
-    TestSupport::RecordingMessages messages;
+    Toolkit::NullMessages messages;
     GmPreview preview(messages);
     preview.clear();
     preview.setMargins(5, 5, 5, 5);
@@ -78,7 +79,7 @@ TEST(GmPreviewTest, PagePlacesThePictureInMillimetresAtNinetySixDpi)
 TEST(GmPreviewTest, PrintsOnlyExistingPagesAndNeedsAPrinter)
 {
     TestSupport::TempDir dir;
-    TestSupport::RecordingMessages messages;
+    Toolkit::NullMessages messages;
     GmPreview preview(messages);
     preview.clear();
     QPrinter printer(QPrinter::HighResolution);
@@ -125,7 +126,7 @@ TEST(GmPreviewTest, APrintRangeIsCutToThePagesBeforeItIsWalked)
 
 TEST(GmPreviewTest, APictureIsDrawnClippedToThePaper)
 {
-    TestSupport::RecordingMessages messages;
+    Toolkit::NullMessages messages;
     GmPreview preview(messages);
     preview.clear();
     // 2000 pixels at 96 per inch are 529 mm: far beyond the paper from 100 mm.
@@ -164,7 +165,7 @@ TEST(GmPreviewTest, OnlyThePixelsOnThePaperAreDrawn)
 
 TEST(GmPreviewTest, APictureRunningPastThePaperIsToldFromOneThatFits)
 {
-    TestSupport::RecordingMessages messages;
+    Toolkit::NullMessages messages;
     GmPreview preview(messages);
     preview.clear();
     EXPECT_FALSE(preview.cutsPicture(1)); // an empty page

@@ -1,6 +1,7 @@
 #include "print/TPrintPreviewForm.h"
 
 #include "app/TBarCodeForm.h"
+#include "tests/common/DesignCatalogue.h"
 #include "tests/common/FakeServices.h"
 #include "tests/common/TempDir.h"
 
@@ -69,7 +70,7 @@ protected:
     }
 
     TestSupport::TempDir dir;
-    TestSupport::FakeServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
+    Toolkit::NullServices fakes{QString::fromStdString(dir.file("orvane-qr.INI"))};
 };
 
 } // namespace
@@ -171,20 +172,7 @@ TEST_F(PrintPreviewFormTest, MainWindowPrintShowsThePreviewAndStoresTheCaptions)
     }
     std::filesystem::current_path(previous);
     const std::string text = fileText(dir.file("orvane-qr.INI"));
-    EXPECT_EQ(text.substr(0, text.find("\n\n")),
-              "[PrintPreviewForm]\n"
-              "Caption=Print Form\n"
-              "Label11=Printer:\n"
-              "Label1=Print Page From:\n"
-              "Label2=To\n"
-              "zoomOut=Zoon out\n"
-              "zoomIn=Zoon In\n"
-              "uFirst=&First\n"
-              "uPrevious=Pre&v\n"
-              "uNext=&Next\n"
-              "uLast=&Last\n"
-              "Button1=&Close\n"
-              "printButton=&Print");
+    EXPECT_EQ(text.substr(0, text.find("\n\n") + 1), TestSupport::PrintPreviewFormSection);
 }
 
 TEST_F(PrintPreviewFormTest, WithoutAPreviewImageThePageStaysEmpty)

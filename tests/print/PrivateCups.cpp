@@ -65,9 +65,15 @@ PrivateCups::PrivateCups()
                static_cast<char *>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!fs::exists(socket)) {
+    // Ready once it answers on its socket, which it makes a little before it
+    // listens there.
+    const auto answers = [] {
+        return commandOutput("lpstat -r 2> /dev/null") == "scheduler is running\n";
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!answers() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!answers()) {
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
@@ -118,10 +124,10 @@ std::string PrivateCups::documentOf(int job) const
     return m_dir + name;
 }
 
-int PrivateCups::newestJob(const std::string &queue) const
+int PrivateCups::newestJob(const std::string &queue, const std::string &which) const
 {
     // Lines such as "second-2   root   2048   <date>".
-    std::istringstream lines(commandOutput("lpstat -W all -o " + queue));
+    std::istringstream lines(commandOutput("lpstat -W " + which + " -o " + queue));
     int newest = 0;
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind(queue + "-", 0) == 0)

@@ -29,8 +29,9 @@ public:
     int jobCount() const;
     /// The spooled document of job `job`.
     std::string documentOf(int job) const;
-    /// The number of the newest job sent to `queue`, or 0.
-    int newestJob(const std::string &queue) const;
+    /// The number of the newest job sent to `queue`, or 0; `which` jobs are
+    /// looked at, as lpstat -W names them: "all", "completed".
+    int newestJob(const std::string &queue, const std::string &which = "all") const;
 
 private:
     std::string m_dir;

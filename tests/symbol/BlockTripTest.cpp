@@ -52,6 +52,12 @@ TEST(BlockTripTest, EqualsThePlainTripPixelForPixel)
     for (const int version : {1, 2, 7, 10, 25, 40}) {
         const std::string text = textFilling(version);
         for (const int scale : {1, 2, 3, 5, 7, 8, 9, 13, 16, 17, 31}) {
+#if defined(__SANITIZE_ADDRESS__)
+            // A third of the pixels here, and ten times slower under the
+            // sanitizer; every path it takes is taken by the smaller cases.
+            if (version == 40 && scale == 31)
+                continue;
+#endif
             SCOPED_TRACE("version " + std::to_string(version) + " scale " + std::to_string(scale));
             const SymbolRaster raster(text.c_str(), scale);
             ASSERT_EQ(raster.modules(), 17 + 4 * version);

@@ -1,6 +1,6 @@
 #include "toolkit/CaptionLayout.h"
 
-#include "tests/common/RecordingMessages.h"
+#include "tests/common/FakeServices.h"
 
 #include <QFont>
 #include <QFontMetrics>

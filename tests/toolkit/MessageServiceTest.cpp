@@ -1,13 +1,13 @@
 #include "toolkit/MessageService.h"
 
-#include "tests/common/RecordingMessages.h"
+#include "tests/common/FakeServices.h"
 #include "toolkit/QtMessageService.h"
 
 #include <gtest/gtest.h>
 
 TEST(MessageServiceTest, ErrorDisplayAddsAFullStopWhenMissing)
 {
-    TestSupport::RecordingMessages messages;
+    Toolkit::NullMessages messages;
     messages.showError("'x' is not a valid integer value");
     messages.showError("Page exceeded.");
     messages.showError("");
@@ -18,7 +18,7 @@ TEST(MessageServiceTest, ErrorDisplayAddsAFullStopWhenMissing)
 TEST(MessageServiceTest, TitleIsTheExecutableNameWithLaterLettersLowerCase)
 {
     // The test executable is "toolkit_tests".
-    TestSupport::RecordingMessages messages;
+    Toolkit::NullMessages messages;
     messages.showError("e");
     messages.showMessage("m");
     EXPECT_EQ(Toolkit::MessageService::applicationTitle(), "toolkit_tests");

@@ -4,12 +4,16 @@
 #include "toolkit/QtTranslations.h"
 #include "tests/common/TempDir.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QMimeData>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QTest>
 
@@ -85,4 +89,51 @@ TEST(ServicesTest, ADragCarriesThePictureAsPngBmpAndAFile)
     const std::unique_ptr<QMimeData> noFile(Toolkit::pictureMimeData(picture, "/proc/none"));
     EXPECT_TRUE(noFile->urls().isEmpty());
     EXPECT_TRUE(noFile->hasFormat("image/png"));
+}
+
+TEST(ServicesTest, AModalWindowRunsAnEventLoopOfItsOwnUntilItIsClosedHiddenOrDestroyed)
+{
+    enum class End { Close, Hide, Destroy };
+    for (const End end : {End::Close, End::Hide, End::Destroy}) {
+        SCOPED_TRACE(int(end));
+        QPointer<QWidget> window = new QWidget;
+        int loopLevel = 0;
+        bool modal = false;
+        bool ended = false;
+        bool timedOut = false;
+        QTimer::singleShot(0, qApp, [&] {
+            loopLevel = QThread::currentThread()->loopLevel();
+            modal = window && window->isVisible() && QApplication::activeModalWidget() == window;
+            if (window)
+                window->showMinimized(); // still open
+            QTimer::singleShot(0, qApp, [&] {
+                ended = true;
+                if (!window)
+                    return;
+                if (end == End::Close)
+                    window->close();
+                else if (end == End::Hide)
+                    window->hide();
+                else
+                    delete window;
+            });
+        });
+        // Should the loop never end, the test fails instead of hanging.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::exit();
+        });
+        watchdog.start(20000);
+        Toolkit::runModal(*window);
+        EXPECT_EQ(loopLevel, 1); // an event loop, not a spin of processEvents
+        EXPECT_TRUE(modal);
+        EXPECT_TRUE(ended) << "returned while the window was open";
+        EXPECT_FALSE(timedOut);
+        if (window) {
+            EXPECT_FALSE(window->isVisible());
+            delete window;
+        }
+    }
 }
