@@ -141,6 +141,15 @@ std::vector<OptionSpec> makeTable()
         {{"--margin"}, "N", "quiet zone in modules (default 4; 0 for bmp and jpg)",
          Completion::None, {}, false,
          [](P &p, S name, S value) { p.margin = wholeNumber(name, value, 0, 100); }},
+        {{"--symversion"}, "V",
+         "the smallest symbol version, 1 to 40 (1 to 4 with\n"
+         "--micro); a longer text gets a larger one",
+         Completion::None, {}, false,
+         [](P &p, S name, S value) { p.options.symVersion = wholeNumber(name, value, 1, 40); }},
+        {{"--strict-version"}, "",
+         "exactly the --symversion version, or fail naming what it\n"
+         "holds",
+         Completion::None, {}, false, [](P &p, S, S) { p.options.strictVersion = true; }},
         {{"--eci"}, "", "mark the text as UTF-8 (ECI 26) for readers that guess",
          Completion::None, {}, false, [](P &p, S, S) { p.options.eci = true; }},
         {{"--fg"}, "COLOUR", "dark modules, RRGGBB or RRGGBBAA (default 000000)",

@@ -56,6 +56,14 @@ void checkAppearance(const Parsing &parsing)
     }
 }
 
+// The rules between the options that choose the symbol.
+void checkSymbolChoices(const Parsing &parsing)
+{
+    const Options &options = parsing.options;
+    if (options.strictVersion && options.symVersion == 0)
+        throw UsageError("--strict-version needs --symversion V");
+}
+
 // The rules between options, once every option is read: the format, the
 // quiet zone, and the options that make no sense together.
 void applyRules(Parsing &parsing)
@@ -82,6 +90,7 @@ void applyRules(Parsing &parsing)
     if (options.symbol && !options.format->takes.symbolRaster)
         throw UsageError("--symbol writes BMP files only");
     checkAppearance(parsing);
+    checkSymbolChoices(parsing);
     if (options.invert && !options.format->takes.invert)
         throw UsageError("--invert is for utf8");
     if (options.batch) {

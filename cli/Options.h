@@ -32,6 +32,8 @@ struct Options
     bool invert = false;
     bool verify = false;
     bool batch = false;
+    int symVersion = 0;          ///< --symversion: the smallest version; 0 any
+    bool strictVersion = false;  ///< --strict-version: exactly symVersion
     std::optional<std::string> input; ///< --input FILE, for --batch
     Export::Appearance appearance;
 };

@@ -62,12 +62,48 @@ private:
 
 Symbol::Encoding encodingOf(const Options &options)
 {
-    return {options.level, options.eci, options.margin};
+    return {options.level, options.eci, options.margin, options.symVersion};
 }
 
 Export::PictureRequest requestOf(const Options &options, const Symbol::SymbolRaster &raster)
 {
     return {raster, options.appearance, options.scale, options.invert, options.symbol};
+}
+
+char levelName(Symbol::Level level)
+{
+    return "LMQH"[int(level)];
+}
+
+// The most bytes of 8-bit data a symbol of exactly `version` holds with the
+// options' level and ECI, as the encoder finds it.
+std::size_t bytesHeld(const Options &options, int version)
+{
+    Symbol::Encoding encoding = encodingOf(options);
+    encoding.version = version;
+    std::size_t held = 0, tooMany = Symbol::MaxTextBytes + 1;
+    while (tooMany - held > 1) {
+        const std::size_t middle = held + (tooMany - held) / 2;
+        const Symbol::SymbolRaster raster(std::string(middle, '\0'), 1, encoding);
+        (raster.status() == Symbol::SymbolStatus::Ok && raster.version() == version ? held
+                                                                                     : tooMany) =
+            middle;
+    }
+    return held;
+}
+
+// With --strict-version, a symbol of another version is refused, naming
+// what the one asked for holds.
+void checkVersion(const Options &options, const Symbol::SymbolRaster &raster)
+{
+    if (!options.strictVersion || raster.version() == options.symVersion)
+        return;
+    const std::string version = std::to_string(options.symVersion);
+    throw Base::UserError("the text does not fit a version " + version + " symbol at level "
+                          + levelName(options.level) + ", which holds at most "
+                          + std::to_string(bytesHeld(options, options.symVersion))
+                          + " bytes of 8-bit data; it needs version "
+                          + std::to_string(raster.version()) + " (--strict-version)");
 }
 
 } // namespace
@@ -98,6 +134,7 @@ void makePicture(const Options &options, const std::string &text,
     const Symbol::SymbolRaster raster = rasterFor(options, text);
     if (raster.status() != Symbol::SymbolStatus::Ok)
         throw Base::UserError(Symbol::statusMessage(raster.status()));
+    checkVersion(options, raster);
 
     Destination destination(output);
     if (options.verify) {

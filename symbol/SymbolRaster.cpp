@@ -35,18 +35,18 @@ Code encode(std::string_view data, const Encoding &encoding)
     const int size = int(data.size());
     if (!encoding.eci && data.find('\0') != std::string_view::npos) {
         // The string encoder would stop at the NUL: all of it as 8-bit data.
-        return Code(QRcode_encodeData(size, bytes, 0, levelOf(encoding.level)), &QRcode_free);
+        return Code(QRcode_encodeData(size, bytes, encoding.version, levelOf(encoding.level)), &QRcode_free);
     }
     if (!encoding.eci) {
         // The 8-bit hint keeps UTF-8 bytes in byte mode; the encoder still
         // picks numeric and alphanumeric segments for runs of digits and
         // capitals.
-        return Code(QRcode_encodeString(std::string(data).c_str(), 0, levelOf(encoding.level),
+        return Code(QRcode_encodeString(std::string(data).c_str(), encoding.version, levelOf(encoding.level),
                                         QR_MODE_8, 1),
                     &QRcode_free);
     }
     std::unique_ptr<QRinput, decltype(&QRinput_free)> input(
-        QRinput_new2(0, levelOf(encoding.level)), &QRinput_free);
+        QRinput_new2(encoding.version, levelOf(encoding.level)), &QRinput_free);
     if (!input || QRinput_appendECIheader(input.get(), 26) != 0
         || (size > 0 && QRinput_append(input.get(), QR_MODE_8, size, bytes) != 0)) {
         return Code(nullptr, &QRcode_free);

@@ -31,6 +31,9 @@ struct Encoding
     bool eci = false;
     /// Quiet zone: modules of light on every side.
     int margin = 0;
+    /// The smallest version the symbol may have (1 to 40); 0 for the
+    /// smallest that holds the text. A text too long for it gets a larger one.
+    int version = 0;
 };
 
 /// A text encoded as a QR Code symbol: its module matrix (the quiet zone
