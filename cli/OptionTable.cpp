@@ -14,8 +14,9 @@ constexpr std::size_t HelpColumn = 19;
 
 const char Intro[] =
     "\n"
-    "Encodes TEXT (or, without it, standard input) as a QR Code symbol and writes\n"
-    "it to FILE, in the format its name asks for, or to standard output with -o -.\n"
+    "Encodes TEXT (or, without it, standard input or --input FILE) as a QR Code\n"
+    "symbol and writes it to FILE, in the format its name asks for, or to\n"
+    "standard output with -o -.\n"
     "\n";
 
 const char Closing[] =
@@ -176,7 +177,8 @@ std::vector<OptionSpec> makeTable()
          "whose file an earlier line wrote fails; a full disk stops\n"
          "the batch and names the first line not made",
          Completion::None, {}, false, [](P &p, S, S) { p.options.batch = true; }},
-        {{"--input"}, "FILE", "the lines for --batch: a file, a FIFO, /dev/stdin...",
+        {{"--input"}, "FILE", "the text's bytes (binary too), or the lines for --batch:\n"
+         "a file, a FIFO, /dev/stdin...",
          Completion::Files, {}, false, [](P &p, S, S value) { p.options.input = value; }},
         {{"--version"}, "", "show the version", Completion::None, {}, true,
          [](P &p, S, S) { p.options.version = true; }},

@@ -99,8 +99,8 @@ void applyRules(Parsing &parsing)
         if (toStandardOutput)
             throw UsageError("--batch needs -o with a name template, not -");
         BatchName{options.output}; // refuses a template that names one file for every line
-    } else if (options.input) {
-        throw UsageError("--input is for --batch");
+    } else if (options.input && options.text) {
+        throw UsageError("--input and TEXT both give the text: use one of them");
     }
 }
 

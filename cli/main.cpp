@@ -7,6 +7,7 @@
 #include "cli/Picture.h"
 #include "cli/Version.h"
 #include "files/FileRead.h"
+#include "files/UniqueFd.h"
 #include "symbol/SymbolRaster.h"
 
 #include <cerrno>
@@ -31,16 +32,29 @@ void holdClosedStandardDescriptors()
     }
 }
 
-// At most one byte more than any symbol holds: a longer input is refused
-// without being read on.
-std::string readStandardInput()
+// The text from standard input or, with --input, from a file (a FIFO, a
+// device): at most one byte more than any symbol holds is read, and a longer
+// input is refused without being read on (/dev/zero too).
+std::string readText(const std::optional<std::string> &file)
 {
-    std::optional<std::string> text = Files::readUpTo(STDIN_FILENO, Symbol::MaxTextBytes + 1);
+    Files::UniqueFd opened;
+    if (file) {
+        opened.reset(::open(file->c_str(), O_RDONLY | O_CLOEXEC));
+        if (!opened)
+            throw Base::FileError("Cannot open file " + *file, *file, errno);
+    }
+    const std::optional<std::string> text =
+        Files::readUpTo(file ? opened.get() : STDIN_FILENO, Symbol::MaxTextBytes + 1);
     if (!text)
-        throw Base::FileError("Cannot read standard input", "-", errno);
+        throw file ? Base::FileError("Cannot read file " + *file, *file, errno)
+                   : Base::FileError("Cannot read standard input", "-", errno);
+    if (text->size() > Symbol::MaxTextBytes && file)
+        throw Base::UserError("The file " + *file + " holds more than "
+                              + std::to_string(Symbol::MaxTextBytes)
+                              + " bytes, more than any QR Code symbol holds.");
     if (text->size() > Symbol::MaxTextBytes)
         throw Base::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
-    return std::move(*text);
+    return *text;
 }
 
 int usage(const std::string &message)
@@ -73,7 +87,7 @@ int main(int argc, char **argv)
     try {
         if (options.batch)
             return Cli::runBatch(options) == 0 ? 0 : 1;
-        const std::string text = options.text ? *options.text : readStandardInput();
+        const std::string text = options.text ? *options.text : readText(options.input);
         Cli::makePicture(options, text,
                          options.output == "-" ? std::nullopt
                                                : std::optional<std::string>(options.output));

@@ -128,7 +128,7 @@ TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
         {"--size", "3 furlongs", "-o", "a.svg", "x"}, {"--dpi", "0", "-o", "a.png", "x"},
         {"--symbol", "-o", "a.png", "x"}, {"--fg", "FF0000", "-o", "a.jpg", "x"},
         {"--invert", "-o", "a.png", "x"}, {"--batch", "-o", "a.png"},
-        {"--batch", "-o", "{n}.png", "text"}, {"--input", "in.txt", "-o", "a.png"},
+        {"--batch", "-o", "{n}.png", "text"}, {"--input", "in.txt", "-o", "a.png", "x"},
         {"--eci=yes", "-o", "a.png", "x"}, {"--scale", "0", "-o", "a.bmp", "x"},
         {"-o", "a.png", "--=x", "text"}, // names no option, and ends none
     };

@@ -126,3 +126,63 @@ TEST(SymbolChoicesTest, SymVersionIsTheSmallestAndStrictVersionExactlyThatOne)
         EXPECT_EQ(run(dir, all).exitCode, 2) << args[0];
     }
 }
+
+// --input FILE without --batch: the file's bytes, whatever they are, from
+// wherever a script may have them; too much is refused after one byte more.
+TEST(SymbolChoicesTest, InputFileGivesTheBytesOfOnePicture)
+{
+    TempDir dir;
+    std::string binary;
+    for (int i = 0; i < 256; ++i)
+        binary += char(i); // every byte, NUL and invalid UTF-8 included
+    TestSupport::writeFileBytes(dir.file("binary.bin"), {binary.begin(), binary.end()});
+    const std::string text = "Hello,\tworld\r\n";
+    TestSupport::writeFileBytes(dir.file("text.txt"), {text.begin(), text.end()});
+    const std::string make = "\"$MAKER\" --verify --level L -o a.png --input ";
+    const struct
+    {
+        const char *name;
+        std::string script;
+        std::string data;
+    } sources[] = {
+        {"a binary file", make + "binary.bin", binary},
+        {"a text file, its line break kept", make + "text.txt", text},
+        {"a named FIFO", "mkfifo in; cat binary.bin > in & " + make + "in; wait", binary},
+        {"/dev/stdin fed by a pipe", "cat text.txt | " + make + "/dev/stdin", text},
+        {"process substitution", make + "<(cat binary.bin)", binary},
+        {"exactly the most a symbol holds", "head -c 2953 /dev/zero > full; " + make + "full",
+         std::string(2953, '\0')},
+    };
+    for (const auto &source : sources) {
+        SCOPED_TRACE(source.name);
+        std::filesystem::remove(dir.file("a.png"));
+        std::filesystem::remove(dir.file("in"));
+        const Outcome outcome = TestSupport::runScript(dir, source.script);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        const std::optional<Read> read = zxingRead(dir.file("a.png"));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->bytes, source.data);
+    }
+    const struct
+    {
+        std::string input;
+        std::string message;
+    } refused[] = {
+        {"/dev/zero", "The file /dev/zero holds more than 7089 bytes, more than any QR Code "
+                      "symbol holds."},
+        {"missing", "Cannot open file missing: No such file or directory"},
+        {".", "Cannot read file .: Is a directory"},
+    };
+    for (const auto &case_ : refused) {
+        SCOPED_TRACE(case_.input);
+        const Outcome outcome = run(dir, {"--input", case_.input, "-o", "b.png"});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, "orvane-qr-make: " + case_.message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("b.png")));
+    }
+    // More than a symbol of the level holds, and TEXT beside --input.
+    const Outcome tooMuch = run(dir, {"--input", "full", "--level", "M", "-o", "b.png"});
+    EXPECT_EQ(tooMuch.exitCode, 1);
+    EXPECT_EQ(tooMuch.err, "orvane-qr-make: The text is too long for a QR Code symbol.\n");
+    EXPECT_EQ(run(dir, {"--input", "full", "-o", "b.png", "text"}).exitCode, 2);
+}
