@@ -21,7 +21,8 @@ const char Intro[] =
 
 const char Closing[] =
     "\n"
-    "--fg, --bg, --dpi and --size are for png, svg, pdf and eps. bmp and jpg give\n"
+    "--fg, --bg, --dpi and --size are for png, svg, pdf and eps; --fg and --bg\n"
+    "also for ansi, the half blocks in 24-bit terminal colours. bmp and jpg give\n"
     "the desktop program's picture: the symbol after one trip through JPEG at\n"
     "quality 90. Input holding a NUL byte is encoded as 8-bit data. A file is\n"
     "replaced only once the new one is complete (but written in place, not\n"
@@ -125,13 +126,15 @@ std::vector<OptionSpec> makeTable()
     return {
         {{"-o", "--output"}, "FILE|-",
          "the picture: .png, .svg, .pdf, .eps, .txt (UTF-8 for a\n"
-         "terminal), .bmp or .jpg; - is standard output",
+         "terminal), .ansi (in colour), .bmp or .jpg; - is standard\n"
+         "output",
          Completion::Pictures, {}, false,
          [](P &p, S, S value) {
              p.options.output = value;
              p.haveOutput = true;
          }},
-        {{"--format"}, "F", "png, svg, pdf, eps, utf8, bmp or jpg, whatever the name",
+        {{"--format"}, "F", "png, svg, pdf, eps, utf8, ansi, bmp or jpg, whatever the\n"
+         "name",
          Completion::Choices, formatNames(), false, applyFormat},
         {{"--scale"}, "N",
          "pixels a module (default 8); for svg, pdf and eps the\n"

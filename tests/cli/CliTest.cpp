@@ -182,10 +182,10 @@ TEST(CliTest, OptionsThatWouldDoNothingOrMakeNoSenseAreRefusedByName)
          "transparent --bg is left out)"},
         // The formats, named in the order they are listed everywhere.
         {{"--format", "tiff", "-o", "-"},
-         "unknown format 'tiff' (png, svg, pdf, eps, utf8, bmp, jpg)"},
+         "unknown format 'tiff' (png, svg, pdf, eps, utf8, ansi, bmp, jpg)"},
         {{"-o", "a.gif"},
-         "cannot tell the format of 'a.gif': name it .png, .svg, .pdf, .eps, .txt, .bmp or .jpg, "
-         "or use --format"},
+         "cannot tell the format of 'a.gif': name it .png, .svg, .pdf, .eps, .txt, .ansi, .bmp or "
+         ".jpg, or use --format"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);

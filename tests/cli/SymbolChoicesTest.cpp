@@ -186,3 +186,54 @@ TEST(SymbolChoicesTest, InputFileGivesTheBytesOfOnePicture)
     EXPECT_EQ(tooMuch.err, "orvane-qr-make: The text is too long for a QR Code symbol.\n");
     EXPECT_EQ(run(dir, {"--input", "full", "-o", "b.png", "text"}).exitCode, 2);
 }
+
+// --format ansi: each line the utf8 picture's half blocks between the
+// colours' escapes and a reset; --verify reads it back, colours included.
+TEST(SymbolChoicesTest, AnsiIsTheHalfBlocksInTheColoursAsked)
+{
+    TempDir dir;
+    const std::string text = "https://www.orvane.example/ansi";
+    const struct
+    {
+        std::vector<std::string> colours;
+        std::string start; ///< what every line begins with
+    } cases[] = {
+        {{}, "\x1b[38;2;0;0;0m\x1b[48;2;255;255;255m"},
+        {{"--fg", "203080", "--bg", "#FFFF00"}, "\x1b[38;2;32;48;128m\x1b[48;2;255;255;0m"},
+        {{"--fg", "000000", "--bg", "12345600"}, "\x1b[38;2;0;0;0m\x1b[49m"},
+    };
+    const Outcome plain = run(dir, {"--format", "utf8", "-o", "-", text});
+    ASSERT_EQ(plain.exitCode, 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start.substr(1));
+        std::vector<std::string> args = c.colours;
+        args.insert(args.end(), {"--verify", "--format", "ansi", "-o", "-", text});
+        const Outcome outcome = run(dir, args);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        std::string expected;
+        for (std::size_t at = 0; at < plain.out.size();) {
+            const std::size_t end = plain.out.find('\n', at);
+            expected += c.start + plain.out.substr(at, end - at) + "\x1b[0m\n";
+            at = end + 1;
+        }
+        EXPECT_EQ(outcome.out, expected);
+    }
+    // Colours readers cannot tell apart, a translucent one, and what a
+    // terminal does not have, are refused.
+    const struct
+    {
+        std::vector<std::string> args;
+        int exitCode;
+    } refused[] = {
+        {{"--fg", "808080", "--bg", "909090", "--verify"}, 1},
+        {{"--fg", "00000080"}, 2},
+        {{"--dpi", "300"}, 2},
+        {{"--invert"}, 2},
+    };
+    for (const auto &r : refused) {
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), {"-o", "a.ansi", text});
+        EXPECT_EQ(run(dir, args).exitCode, r.exitCode) << r.args[0];
+        EXPECT_FALSE(std::filesystem::exists(dir.file("a.ansi")));
+    }
+}
