@@ -92,6 +92,7 @@ void applyLevel(Parsing &p, const std::string &, const std::string &value)
     if (found == std::end(levels))
         throw UsageError("--level needs L, M, Q or H, not '" + value + "'");
     p.options.level = found->second;
+    p.levelGiven = true;
 }
 
 void applyColour(Parsing &p, const std::string &name, const std::string &value)
@@ -142,7 +143,9 @@ std::vector<OptionSpec> makeTable()
          Completion::None, {}, false, applyScale},
         {{"--level"}, "L", "error correction: L, M, Q or H (default H)", Completion::Choices,
          {"L", "M", "Q", "H"}, false, applyLevel},
-        {{"--margin"}, "N", "quiet zone in modules (default 4; 0 for bmp and jpg)",
+        {{"--margin"}, "N",
+         "quiet zone in modules (default 4, 2 for Micro QR; 0 for\n"
+         "bmp and jpg)",
          Completion::None, {}, false,
          [](P &p, S name, S value) { p.margin = wholeNumber(name, value, 0, 100); }},
         {{"--symversion"}, "V",
@@ -150,6 +153,11 @@ std::vector<OptionSpec> makeTable()
          "--micro); a longer text gets a larger one",
          Completion::None, {}, false,
          [](P &p, S name, S value) { p.options.symVersion = wholeNumber(name, value, 1, 40); }},
+        {{"--micro"}, "",
+         "a Micro QR symbol, M1 to M4, for short texts: level L\n"
+         "(the default; M1 detects errors only), M (M2 to M4) or Q\n"
+         "(M4)",
+         Completion::None, {}, false, [](P &p, S, S) { p.options.micro = true; }},
         {{"--strict-version"}, "",
          "exactly the --symversion version, or fail naming what it\n"
          "holds",

@@ -34,6 +34,7 @@ struct Options
     bool batch = false;
     int symVersion = 0;          ///< --symversion: the smallest version; 0 any
     bool strictVersion = false;  ///< --strict-version: exactly symVersion
+    bool micro = false;          ///< --micro: a Micro QR symbol, M1 to M4
     std::optional<std::string> input; ///< --input FILE, for --batch
     Export::Appearance appearance;
 };

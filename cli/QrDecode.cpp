@@ -20,7 +20,7 @@ std::optional<Decoded> decodeQr(const Export::GreyImage &image)
         std::memcpy(&padded[std::size_t(y + border) * w + border],
                     &image.pixels[std::size_t(y) * image.width], std::size_t(image.width));
     ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::MicroQRCode);
     hints.setTryHarder(true);
     const ZXing::Result result =
         ZXing::ReadBarcode({padded.data(), w, h, ZXing::ImageFormat::Lum}, hints);

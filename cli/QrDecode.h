@@ -14,7 +14,7 @@ struct Decoded
     std::string text;  ///< as the reader shows it (UTF-8), after its character-set guess
 };
 
-/// Reads the QR Code symbol in `image` with ZXing, the picture laid on white
+/// Reads the QR Code or Micro QR symbol in `image` with ZXing, the picture laid on white
 /// paper of its own (a picture without a quiet zone reads as one on paper);
 /// nullopt when none is found.
 std::optional<Decoded> decodeQr(const Export::GreyImage &image);

@@ -33,6 +33,20 @@ Code encode(std::string_view data, const Encoding &encoding)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
     const int size = int(data.size());
+    if (encoding.micro) {
+        // Tried from the version asked for (M1 if none) up to M4.
+        if (encoding.eci) {
+            errno = EINVAL;
+            return Code(nullptr, &QRcode_free);
+        }
+        if (data.find('\0') != std::string_view::npos)
+            return Code(QRcode_encodeDataMQR(size, bytes, encoding.version,
+                                             levelOf(encoding.level)),
+                        &QRcode_free);
+        return Code(QRcode_encodeStringMQR(std::string(data).c_str(), encoding.version,
+                                           levelOf(encoding.level), QR_MODE_8, 1),
+                    &QRcode_free);
+    }
     if (!encoding.eci && data.find('\0') != std::string_view::npos) {
         // The string encoder would stop at the NUL: all of it as 8-bit data.
         return Code(QRcode_encodeData(size, bytes, encoding.version, levelOf(encoding.level)), &QRcode_free);

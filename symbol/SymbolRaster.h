@@ -34,6 +34,10 @@ struct Encoding
     /// The smallest version the symbol may have (1 to 40); 0 for the
     /// smallest that holds the text. A text too long for it gets a larger one.
     int version = 0;
+    /// A Micro QR symbol (versions M1 to M4, `version` 1 to 4; level L, M
+    /// or Q as the version allows; M1 has error detection only, as L; no
+    /// ECI) in place of a QR Code symbol.
+    bool micro = false;
 };
 
 /// A text encoded as a QR Code symbol: its module matrix (the quiet zone
@@ -59,7 +63,7 @@ public:
     /// Whether the encoder returned no symbol (or would not have, for a text
     /// longer than any symbol holds).
     bool encoderFailed() const { return m_encoderFailed; }
-    /// The symbol's version, 0 when not known.
+    /// The symbol's version (1 to 4 for Micro QR), 0 when not known.
     int version() const { return m_version; }
     const ModuleMatrix &matrix() const { return m_matrix; }
     /// Modules a side, the quiet zone included.

@@ -101,11 +101,19 @@ TEST(SymbolChoicesTest, SymVersionIsTheSmallestAndStrictVersionExactlyThatOne)
             } else {
                 EXPECT_EQ(outcome.exitCode, 1);
                 if (c.version < 40 && c.fill == 'a') {
-                    EXPECT_EQ(outcome.err,
-                              "orvane-qr-make: the text does not fit a version " + version
-                                  + " symbol at level " + c.level + ", which holds at most "
-                                  + std::to_string(c.held) + " bytes of 8-bit data; it needs version "
-                                  + std::to_string(c.version + 1) + " (--strict-version)\n");
+                    // The message names the bytes the version holds at the level.
+                    EXPECT_EQ(outcome.err.rfind("orvane-qr-make: the text does not fit a version "
+                                                    + version + " symbol at level " + c.level
+                                                    + ", which holds at most ",
+                                                0),
+                              0u)
+                        << outcome.err;
+                    EXPECT_NE(outcome.err.find(" or " + std::to_string(c.held)
+                                               + " bytes; it needs version "
+                                               + std::to_string(c.version + 1)
+                                               + " (--strict-version)\n"),
+                              std::string::npos)
+                        << outcome.err;
                 }
             }
         }
@@ -236,4 +244,73 @@ TEST(SymbolChoicesTest, AnsiIsTheHalfBlocksInTheColoursAsked)
         EXPECT_EQ(run(dir, args).exitCode, r.exitCode) << r.args[0];
         EXPECT_FALSE(std::filesystem::exists(dir.file("a.ansi")));
     }
+}
+
+// --micro against the standard's table of Micro QR capacities: each version
+// and level exactly full of digits, alphanumerics or bytes, then one more
+// character; "-" where the version has no such mode. ZXing reads each.
+TEST(SymbolChoicesTest, MicroQrHoldsWhatTheStandardsTableSays)
+{
+    struct Case
+    {
+        int version;
+        const char *level;
+        int digits, alphanumerics, bytes; ///< 0: the version has no such mode
+    };
+    const Case table[] = {
+        {1, "L", 5, 0, 0},    {2, "L", 10, 6, 0},   {2, "M", 8, 5, 0},   {3, "L", 23, 14, 9},
+        {3, "M", 18, 11, 7},  {4, "L", 35, 21, 15}, {4, "M", 30, 18, 13}, {4, "Q", 21, 13, 9},
+    };
+    TempDir dir;
+    for (const Case &c : table) {
+        const std::string version = std::to_string(c.version);
+        const std::pair<char, int> kinds[] = {
+            {'7', c.digits}, {'A', c.alphanumerics}, {'a', c.bytes}};
+        for (const auto &[fill, held] : kinds) {
+            SCOPED_TRACE("M" + version + "-" + c.level + " " + fill);
+            const std::vector<std::string> args = {"--micro", "--symversion", version,
+                                                   "--strict-version", "--level", c.level,
+                                                   "--scale", "4", "--verify", "-o", "a.png", "--"};
+            const std::string full(std::size_t(held), fill);
+            if (held > 0) {
+                std::vector<std::string> all = args;
+                all.push_back(full);
+                const Outcome outcome = run(dir, all);
+                ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+                const std::optional<Read> read = zxingRead(dir.file("a.png"));
+                ASSERT_TRUE(read);
+                EXPECT_EQ(read->format, "MicroQRCode");
+                EXPECT_EQ(read->bytes, full);
+                // 9 + 2 V modules and the quiet zone of 2 on each side.
+                EXPECT_EQ(TestSupport::readGreyPng(dir.file("a.png")).width,
+                          (9 + 2 * c.version + 4) * 4);
+            }
+            std::vector<std::string> all = args;
+            all.push_back(full + fill);
+            const Outcome outcome = run(dir, all);
+            EXPECT_EQ(outcome.exitCode, 1);
+            EXPECT_EQ(outcome.err.rfind("orvane-qr-make: the text does not fit a Micro QR ", 0),
+                      0u)
+                << outcome.err;
+        }
+    }
+    // Without --strict-version the level picks the smallest version that has
+    // it; what no version has is a usage error.
+    const Outcome q = run(dir, {"--micro", "--level", "Q", "--margin", "0", "--format", "utf8",
+                                "-o", "-", "1"});
+    EXPECT_EQ(q.exitCode, 0);
+    EXPECT_EQ(modulesOf(q.out), 17); // M4
+    const std::vector<std::string> refused[] = {
+        {"--level", "H"},
+        {"--symversion", "5"},
+        {"--eci"},
+        {"--symversion", "1", "--strict-version", "--level", "M"},
+        {"--symversion", "3", "--strict-version", "--level", "Q"},
+    };
+    for (const std::vector<std::string> &args : refused) {
+        std::vector<std::string> all = {"--micro", "-o", "b.png", "1"};
+        all.insert(all.begin(), args.begin(), args.end());
+        EXPECT_EQ(run(dir, all).exitCode, 2) << args[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("b.png")));
 }
