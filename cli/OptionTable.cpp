@@ -162,6 +162,14 @@ std::vector<OptionSpec> makeTable()
          "exactly the --symversion version, or fail naming what it\n"
          "holds",
          Completion::None, {}, false, [](P &p, S, S) { p.options.strictVersion = true; }},
+        {{"--split"}, "N|auto",
+         "structured append: the text in N symbols (2 to 16), cut\n"
+         "between characters, -o holding {n}; auto: as few as hold\n"
+         "it, one when it fits",
+         Completion::Choices, {"auto"}, false,
+         [](P &p, S name, S value) {
+             p.options.split = value == "auto" ? SplitAuto : wholeNumber(name, value, 2, 16);
+         }},
         {{"--eci"}, "", "mark the text as UTF-8 (ECI 26) for readers that guess",
          Completion::None, {}, false, [](P &p, S, S) { p.options.eci = true; }},
         {{"--fg"}, "COLOUR", "dark modules, RRGGBB or RRGGBBAA (default 000000)",

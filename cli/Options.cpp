@@ -87,6 +87,16 @@ void checkSymbolChoices(Parsing &parsing)
         throw UsageError("--strict-version needs --symversion V");
     if (options.micro)
         checkMicro(parsing);
+    if (options.split != 0) {
+        if (options.batch)
+            throw UsageError("--split is for one text, not --batch");
+        if (options.micro)
+            throw UsageError("--split is not for --micro: Micro QR has no structured append");
+        // One file a symbol: each its own number.
+        if (options.output.find('{') == std::string::npos || !BatchName(options.output).numbered())
+            throw UsageError("--split needs -o with {n} or {n:WIDTH} (and no {text}), not '"
+                             + options.output + "': one file a symbol");
+    }
 }
 
 // The rules between options, once every option is read: the format, the

@@ -18,7 +18,8 @@ namespace Cli {
 /// could be made.
 /// @throws Base::UserError when --size is too small or too large for a PNG
 ///         picture
-Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data);
+Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data,
+                               const Symbol::StructuredAppend &part = {});
 
 /// The picture file of `raster` in the options' format.
 /// @throws Base::UserError with the reason; std::bad_alloc
@@ -33,6 +34,20 @@ std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::Sym
 ///         Base::UserError with the reason; std::bad_alloc
 void makePicture(const Options &options, const std::string &text,
                  const std::optional<std::string> &output);
+
+/// `text` cut into `count` pieces of about as many bytes each, never inside
+/// a UTF-8 sequence (nor, in other data, inside a run of up to three bytes
+/// that look like one's continuation); empty when it has fewer characters
+/// than `count`.
+std::vector<std::string> cutText(std::string_view text, int count);
+
+/// --split: makes the structured append sequence of `text`, options.split
+/// symbols (or with SplitAuto as few as hold it, one when it fits one), and
+/// writes symbol n to the -o template's name of n. With --verify each is
+/// read back as its piece and its place in the sequence, and the pieces as
+/// the text, before any is written.
+/// @throws as makePicture does
+void makeSequence(const Options &options, const std::string &text);
 
 /// What the maker says of a failure: its message and, for a file, the
 /// system's reason ("Cannot create file a.png: Permission denied").

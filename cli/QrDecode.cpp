@@ -27,7 +27,8 @@ std::optional<Decoded> decodeQr(const Export::GreyImage &image)
     if (!result.isValid())
         return std::nullopt;
     const ZXing::ByteArray &bytes = result.bytes();
-    return Decoded{std::string(bytes.begin(), bytes.end()), result.text()};
+    return Decoded{std::string(bytes.begin(), bytes.end()), result.text(), result.sequenceSize(),
+                   result.sequenceIndex(), result.sequenceId()};
 }
 
 } // namespace Cli

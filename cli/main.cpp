@@ -33,9 +33,9 @@ void holdClosedStandardDescriptors()
 }
 
 // The text from standard input or, with --input, from a file (a FIFO, a
-// device): at most one byte more than any symbol holds is read, and a longer
-// input is refused without being read on (/dev/zero too).
-std::string readText(const std::optional<std::string> &file)
+// device): at most one byte more than the symbols hold is read (`most`), and
+// a longer input is refused without being read on (/dev/zero too).
+std::string readText(const std::optional<std::string> &file, std::size_t most)
 {
     Files::UniqueFd opened;
     if (file) {
@@ -44,15 +44,16 @@ std::string readText(const std::optional<std::string> &file)
             throw Base::FileError("Cannot open file " + *file, *file, errno);
     }
     const std::optional<std::string> text =
-        Files::readUpTo(file ? opened.get() : STDIN_FILENO, Symbol::MaxTextBytes + 1);
+        Files::readUpTo(file ? opened.get() : STDIN_FILENO, most + 1);
     if (!text)
         throw file ? Base::FileError("Cannot read file " + *file, *file, errno)
                    : Base::FileError("Cannot read standard input", "-", errno);
-    if (text->size() > Symbol::MaxTextBytes && file)
-        throw Base::UserError("The file " + *file + " holds more than "
-                              + std::to_string(Symbol::MaxTextBytes)
-                              + " bytes, more than any QR Code symbol holds.");
-    if (text->size() > Symbol::MaxTextBytes)
+    if (text->size() > most && (file || most > Symbol::MaxTextBytes))
+        throw Base::UserError(std::string(file ? "The file " + *file : "Standard input")
+                              + " holds more than " + std::to_string(most) + " bytes, more than "
+                              + (most > Symbol::MaxTextBytes ? "16 QR Code symbols hold."
+                                                             : "any QR Code symbol holds."));
+    if (text->size() > most)
         throw Base::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
     return *text;
 }
@@ -87,7 +88,14 @@ int main(int argc, char **argv)
     try {
         if (options.batch)
             return Cli::runBatch(options) == 0 ? 0 : 1;
-        const std::string text = options.text ? *options.text : readText(options.input);
+        // A sequence holds up to 16 symbols' worth.
+        const std::size_t most =
+            Symbol::MaxTextBytes * std::size_t(options.split != 0 ? Symbol::MaxSequenceSymbols : 1);
+        const std::string text = options.text ? *options.text : readText(options.input, most);
+        if (options.split != 0) {
+            Cli::makeSequence(options, text);
+            return 0;
+        }
         Cli::makePicture(options, text,
                          options.output == "-" ? std::nullopt
                                                : std::optional<std::string>(options.output));

@@ -21,6 +21,18 @@ inline constexpr int MaxSymbolSide = 65535;
 /// Error-correction levels: about 7, 15, 25 and 30 % of the symbol recoverable.
 enum class Level { L, M, Q, H };
 
+/// One symbol of a structured append sequence: up to 16 symbols whose data,
+/// read in order, is one text.
+struct StructuredAppend
+{
+    int index = 0;            ///< 0 for the first symbol
+    int count = 0;            ///< symbols in the sequence; 0: a symbol on its own
+    std::uint8_t parity = 0;  ///< every byte of the whole text exclusive-ored
+};
+
+/// The most symbols a structured append sequence has.
+inline constexpr int MaxSequenceSymbols = 16;
+
 /// How a text becomes a symbol. The defaults are the desktop program's.
 struct Encoding
 {
@@ -38,6 +50,9 @@ struct Encoding
     /// or Q as the version allows; M1 has error detection only, as L; no
     /// ECI) in place of a QR Code symbol.
     bool micro = false;
+    /// With a count, the symbol is one of a structured append sequence: the
+    /// header first, then the data whole in 8-bit mode. Not for Micro QR.
+    StructuredAppend part = {};
 };
 
 /// A text encoded as a QR Code symbol: its module matrix (the quiet zone
@@ -65,6 +80,8 @@ public:
     bool encoderFailed() const { return m_encoderFailed; }
     /// The symbol's version (1 to 4 for Micro QR), 0 when not known.
     int version() const { return m_version; }
+    /// Its place in a structured append sequence (count 0 when none).
+    const StructuredAppend &part() const { return m_part; }
     const ModuleMatrix &matrix() const { return m_matrix; }
     /// Modules a side, the quiet zone included.
     int modules() const { return m_matrix.width(); }
@@ -88,6 +105,7 @@ private:
     bool m_encoderFailed = false;
     int m_version = 0;
     int m_scale = 0;
+    StructuredAppend m_part;
 };
 
 /// Pixel bytes of the raster for a symbol `modules` wide at `scale`, or

@@ -2,6 +2,7 @@
 // a file's bytes as the data, and the colour terminal picture. Each picture
 // is read by ZXing on its own, not through the maker's read-back.
 
+#include "cli/Picture.h"
 #include "tests/cli/Maker.h"
 #include "tests/cli/Readers.h"
 #include "tests/common/TempDir.h"
@@ -313,4 +314,105 @@ TEST(SymbolChoicesTest, MicroQrHoldsWhatTheStandardsTableSays)
         EXPECT_EQ(run(dir, all).exitCode, 2) << args[0];
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("b.png")));
+}
+
+// --split: each symbol read by ZXing on its own carries its place in the
+// sequence and the parity of the whole text, its piece is whole UTF-8, and
+// the pieces in order are the text.
+TEST(SymbolChoicesTest, SplitMakesAStructuredAppendSequenceReadersReassemble)
+{
+    const std::string german = "Grüße aus Köln — 世界 🌍, structured append ";
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string text;
+        int symbols;
+    } cases[] = {
+        {{"--split", "2"}, "Hello, world!", 2},
+        {{"--split", "3", "--eci"}, german, 3},
+        {{"--split", "16", "--level", "L", "--eci"}, german, 16},
+        {{"--split", "auto", "--level", "H"}, std::string(1273, 'x'), 1}, // fits 40-H
+        {{"--split", "auto", "--level", "H"}, std::string(1274, 'x'), 2},
+        {{"--split", "auto", "--level", "H", "--symversion", "10", "--strict-version"},
+         std::string(300, 'y'), 3}, // 10-H holds 119 bytes, less the header
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + std::to_string(c.text.size()));
+        TempDir dir;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--verify", "-o", "part-{n:2}.png", "--", c.text});
+        const Outcome outcome = run(dir, args);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        std::uint8_t parity = 0;
+        for (const char ch : c.text)
+            parity ^= static_cast<std::uint8_t>(ch);
+        std::string joined;
+        int n = 0;
+        for (; n < 17; ++n) {
+            const std::string name = dir.file("part-" + std::string(n < 9 ? "0" : "")
+                                              + std::to_string(n + 1) + ".png");
+            if (!std::filesystem::exists(name))
+                break;
+            const std::optional<Read> read = zxingRead(name);
+            ASSERT_TRUE(read) << name;
+            EXPECT_EQ(read->sequenceSize, c.symbols == 1 ? -1 : c.symbols);
+            EXPECT_EQ(read->sequenceIndex, c.symbols == 1 ? -1 : n);
+            if (c.symbols > 1) {
+                EXPECT_EQ(read->sequenceId, std::to_string(parity));
+            }
+            // Never cut inside a UTF-8 sequence.
+            EXPECT_NE(static_cast<unsigned char>(read->bytes.at(0)) & 0xC0, 0x80);
+            joined += read->bytes;
+        }
+        EXPECT_EQ(n, c.symbols);
+        EXPECT_EQ(joined, c.text);
+    }
+    // What cannot be a sequence writes nothing.
+    TempDir dir;
+    const struct
+    {
+        std::vector<std::string> args;
+        int exitCode;
+    } refused[] = {
+        {{"--split", "1", "-o", "{n}.png", "text"}, 2},
+        {{"--split", "17", "-o", "{n}.png", "text"}, 2},
+        {{"--split", "two", "-o", "{n}.png", "text"}, 2},
+        {{"--split", "2", "-o", "a.png", "text"}, 2},
+        {{"--split", "2", "-o", "{text}.png", "text"}, 2},
+        {{"--split", "2", "--batch", "-o", "{n}.png"}, 2},
+        {{"--split", "2", "--micro", "-o", "{n}.png", "text"}, 2},
+        {{"--split", "3", "-o", "{n}.png", "é!"}, 1}, // two characters
+        {{"--split", "2", "--level", "H", "-o", "{n}.png", std::string(2600, 'z')}, 1},
+        {{"--split", "auto", "--level", "H", "-o", "{n}.png", std::string(16 * 1273, 'z')}, 1},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.args[1] + " " + r.args.back().substr(0, 10));
+        EXPECT_EQ(run(dir, r.args).exitCode, r.exitCode);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    }
+}
+
+// The cut: pieces of about as many bytes, each starting on a character.
+TEST(SymbolChoicesTest, TheTextIsCutBetweenCharacters)
+{
+    const struct
+    {
+        std::string text;
+        int count;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"abcdef", 2, {"abc", "def"}},
+        {"abcdefg", 3, {"ab", "cd", "efg"}},
+        {"\u00e9\u00e9\u00e9", 2, {"\u00e9", "\u00e9\u00e9"}},     // é: 2 bytes
+        {"\U0001F30D\U0001F30D", 2, {"\U0001F30D", "\U0001F30D"}}, // 4 bytes each
+        {"a\U0001F30D", 2, {"a", "\U0001F30D"}},
+        {"\U0001F30Da", 2, {"\U0001F30D", "a"}},
+        {"\u4e16", 2, {}}, // one character
+        {"ab", 3, {}},
+        {"", 2, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text + " / " + std::to_string(c.count));
+        EXPECT_EQ(Cli::cutText(c.text, c.count), c.pieces);
+    }
 }
