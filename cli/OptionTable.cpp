@@ -153,15 +153,15 @@ std::vector<OptionSpec> makeTable()
          "--micro); a longer text gets a larger one",
          Completion::None, {}, false,
          [](P &p, S name, S value) { p.options.symVersion = wholeNumber(name, value, 1, 40); }},
+        {{"--strict-version"}, "",
+         "exactly the --symversion version, or fail naming what it\n"
+         "holds",
+         Completion::None, {}, false, [](P &p, S, S) { p.options.strictVersion = true; }},
         {{"--micro"}, "",
          "a Micro QR symbol, M1 to M4, for short texts: level L\n"
          "(the default; M1 detects errors only), M (M2 to M4) or Q\n"
          "(M4)",
          Completion::None, {}, false, [](P &p, S, S) { p.options.micro = true; }},
-        {{"--strict-version"}, "",
-         "exactly the --symversion version, or fail naming what it\n"
-         "holds",
-         Completion::None, {}, false, [](P &p, S, S) { p.options.strictVersion = true; }},
         {{"--split"}, "N|auto",
          "structured append: the text in N symbols (2 to 16), cut\n"
          "between characters, -o holding {n}; auto: as few as hold\n"

@@ -35,19 +35,20 @@ std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::Sym
 void makePicture(const Options &options, const std::string &text,
                  const std::optional<std::string> &output);
 
-/// `text` cut into `count` pieces of about as many bytes each, never inside
-/// a UTF-8 sequence (nor, in other data, inside a run of up to three bytes
-/// that look like one's continuation); empty when it has fewer characters
-/// than `count`.
-std::vector<std::string> cutText(std::string_view text, int count);
+/// The level's letter: 'L', 'M', 'Q' or 'H'.
+char levelName(Symbol::Level level);
 
-/// --split: makes the structured append sequence of `text`, options.split
-/// symbols (or with SplitAuto as few as hold it, one when it fits one), and
-/// writes symbol n to the -o template's name of n. With --verify each is
-/// read back as its piece and its place in the sequence, and the pieces as
-/// the text, before any is written.
-/// @throws as makePicture does
-void makeSequence(const Options &options, const std::string &text);
+/// With --strict-version, refuses a raster of another version than the one
+/// asked for, naming what that one holds at the level and the version the
+/// text needs.
+/// @throws Base::UserError
+void checkVersion(const Options &options, const Symbol::SymbolRaster &raster);
+
+/// Writes a picture made beforehand to the file `output` (replaced safely)
+/// or, when nullopt, to standard output.
+/// @throws Base::FileError when it cannot be written
+void writePicture(const std::vector<std::uint8_t> &picture,
+                  const std::optional<std::string> &output);
 
 /// What the maker says of a failure: its message and, for a file, the
 /// system's reason ("Cannot create file a.png: Permission denied").

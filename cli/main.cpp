@@ -5,6 +5,7 @@
 #include "cli/OptionTable.h"
 #include "cli/Options.h"
 #include "cli/Picture.h"
+#include "cli/Sequence.h"
 #include "cli/Version.h"
 #include "files/FileRead.h"
 #include "files/UniqueFd.h"

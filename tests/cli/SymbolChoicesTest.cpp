@@ -2,7 +2,7 @@
 // a file's bytes as the data, and the colour terminal picture. Each picture
 // is read by ZXing on its own, not through the maker's read-back.
 
-#include "cli/Picture.h"
+#include "cli/Sequence.h"
 #include "tests/cli/Maker.h"
 #include "tests/cli/Readers.h"
 #include "tests/common/TempDir.h"
