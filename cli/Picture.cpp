@@ -146,7 +146,8 @@ void checkVersion(const Options &options, const Symbol::SymbolRaster &raster)
                           + versionName(options, raster.version()) + " (--strict-version)");
 }
 
-void writePicture(const std::vector<std::uint8_t> &picture, const std::optional<std::string> &output)
+void writePicture(const std::vector<std::uint8_t> &picture,
+                  const std::optional<std::string> &output)
 {
     Destination destination(output);
     destination.writeAll(picture);

@@ -18,7 +18,8 @@ std::vector<std::string> cutText(std::string_view text, int count)
     std::vector<std::string> pieces;
     std::size_t from = 0;
     for (int k = 1; k <= count; ++k) {
-        std::size_t to = k == count ? text.size() : text.size() * std::size_t(k) / std::size_t(count);
+        std::size_t to =
+            k == count ? text.size() : text.size() * std::size_t(k) / std::size_t(count);
         for (int back = 0; back < 3 && to > from && continues(to); ++back)
             --to;
         if (to <= from) { // at least one character each
@@ -56,8 +57,9 @@ void makeSequence(const Options &options, const std::string &text)
                                   + " symbols");
         std::vector<Symbol::SymbolRaster> made;
         for (int i = 0; i < count; ++i) {
-            const Symbol::StructuredAppend part =
-                count == 1 ? Symbol::StructuredAppend{} : Symbol::StructuredAppend{i, count, parity};
+            Symbol::StructuredAppend part;
+            if (count > 1)
+                part = {i, count, parity};
             Symbol::SymbolRaster raster = rasterFor(options, pieces[std::size_t(i)], part);
             const Symbol::SymbolStatus status = raster.status();
             if (status == Symbol::SymbolStatus::TextTooLong
@@ -67,9 +69,10 @@ void makeSequence(const Options &options, const std::string &text)
                     break; // more symbols, then
                 if (status == Symbol::SymbolStatus::Ok)
                     checkVersion(options, raster);
-                throw Base::UserError("the text does not fit " + std::to_string(count)
-                                      + " symbols at level " + levelName(options.level)
-                                      + (automatic ? "" : ": use a larger --split or a lower --level"));
+                throw Base::UserError(
+                    "the text does not fit " + std::to_string(count) + " symbols at level "
+                    + levelName(options.level)
+                    + (automatic ? "" : ": use a larger --split or a lower --level"));
             }
             if (status != Symbol::SymbolStatus::Ok)
                 throw Base::UserError(Symbol::statusMessage(status));

@@ -20,7 +20,8 @@ namespace {
 
 // The formats, in the order they are listed to the user.
 constexpr const PictureFormat *Formats[] = {
-    &PngFormat, &SvgFormat, &PdfFormat, &EpsFormat, &TextFormat, &AnsiFormat, &BmpFormat, &JpegFormat,
+    &PngFormat,  &SvgFormat,  &PdfFormat, &EpsFormat,
+    &TextFormat, &AnsiFormat, &BmpFormat, &JpegFormat,
 };
 
 } // namespace

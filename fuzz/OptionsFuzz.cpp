@@ -461,8 +461,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (options.symVersion != 0)
         again.push_back("--symversion=" + std::to_string(options.symVersion));
     if (options.split != 0)
-        again.push_back("--split="
-                        + (options.split == Cli::SplitAuto ? "auto" : std::to_string(options.split)));
+        again.push_back("--split=" + (options.split == Cli::SplitAuto
+                                          ? std::string("auto")
+                                          : std::to_string(options.split)));
     if (options.text)
         again.insert(again.end(), {"--", *options.text});
     Cli::Options back;

@@ -69,14 +69,15 @@ Code encode(std::string_view data, const Encoding &encoding)
     }
     if (!encoding.eci && data.find('\0') != std::string_view::npos) {
         // The string encoder would stop at the NUL: all of it as 8-bit data.
-        return Code(QRcode_encodeData(size, bytes, encoding.version, levelOf(encoding.level)), &QRcode_free);
+        return Code(QRcode_encodeData(size, bytes, encoding.version, levelOf(encoding.level)),
+                    &QRcode_free);
     }
     if (!encoding.eci) {
         // The 8-bit hint keeps UTF-8 bytes in byte mode; the encoder still
         // picks numeric and alphanumeric segments for runs of digits and
         // capitals.
-        return Code(QRcode_encodeString(std::string(data).c_str(), encoding.version, levelOf(encoding.level),
-                                        QR_MODE_8, 1),
+        return Code(QRcode_encodeString(std::string(data).c_str(), encoding.version,
+                                        levelOf(encoding.level), QR_MODE_8, 1),
                     &QRcode_free);
     }
     std::unique_ptr<QRinput, decltype(&QRinput_free)> input(
