@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +43,24 @@ std::string readStandardInput()
     if (text->size() > Symbol::MaxTextBytes)
         throw Base::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
     return std::move(*text);
+}
+
+// Whether the picture would go to a terminal, by standard output or by a name
+// that leads to one (/dev/stdout, /dev/tty, /dev/pts/N): a binary picture there
+// is a screenful of noise that can leave the terminal in a state of its own.
+bool goesToATerminal(const std::string &output)
+{
+    if (output == "-")
+        return isatty(STDOUT_FILENO);
+    struct stat status;
+    if (stat(output.c_str(), &status) != 0 || !S_ISCHR(status.st_mode))
+        return false;
+    const int fd = open(output.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false; // the write says why
+    const bool terminal = isatty(fd);
+    close(fd);
+    return terminal;
 }
 
 // Through stdio rather than iostreams, whose locale set-up every run would
@@ -82,8 +101,11 @@ int main(int argc, char **argv)
         print(stdout, std::string("orvane-qr-make ") + Cli::Version + '\n');
         return 0;
     }
-    if (options.output == "-" && options.format->binary && isatty(STDOUT_FILENO))
-        return usage("standard output is a terminal: redirect it, or name a file with -o");
+    if (!options.batch && options.format->binary && goesToATerminal(options.output)) {
+        return usage(options.output == "-"
+                         ? "standard output is a terminal: redirect it, or name a file with -o"
+                         : options.output + " is a terminal: name a file with -o");
+    }
     // The readers of --verify (ZXing, librsvg over cairo, libpng's reader)
     // are a module of their own, loaded only by a run that reads back.
     Export::useReadModule(Cli::loadedReadModule);
