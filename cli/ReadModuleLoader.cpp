@@ -53,8 +53,12 @@ Loaded load()
         return refused(path, errno == ENOENT ? "is missing"
                                              : std::string("cannot be read (")
                                                    + std::strerror(errno) + ")");
-    // Whoever may write it could make the maker run anything.
-    if (!S_ISREG(status.st_mode) || (status.st_mode & S_IWOTH) != 0)
+    // Whoever may write it, or replace it in its folder, could make the
+    // maker run anything.
+    struct stat folder = {};
+    if (!S_ISREG(status.st_mode) || (status.st_mode & S_IWOTH) != 0
+        || stat(path.substr(0, path.rfind('/') + 1).c_str(), &folder) != 0
+        || ((folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_ISVTX) == 0))
         return refused(path, "is not a file of the package (or anyone may change it)");
     void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module)

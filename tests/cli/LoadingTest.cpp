@@ -165,6 +165,11 @@ TEST(LoadingTest, WithoutAUsableModuleReadingBackFailsClearlyAndWritesNothing)
              fs::copy_file(ORVANE_QR_READ, m);
              chmod(m.c_str(), 0757);
          }},
+        {"anyone may replace it", "is not a file of the package",
+         [](const std::string &m) {
+             fs::copy_file(ORVANE_QR_READ, m);
+             chmod(fs::path(m).parent_path().c_str(), 0777);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
