@@ -7,6 +7,7 @@
 #include "export/FileSink.h"
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,12 +147,16 @@ void checkVersion(const Options &options, const Symbol::SymbolRaster &raster)
                           + versionName(options, raster.version()) + " (--strict-version)");
 }
 
-void writePicture(const std::vector<std::uint8_t> &picture,
-                  const std::optional<std::string> &output)
+void writePictures(const std::vector<std::vector<std::uint8_t>> &pictures,
+                   const std::vector<std::string> &files)
 {
-    Destination destination(output);
-    destination.writeAll(picture);
-    destination.commit();
+    std::vector<std::unique_ptr<Destination>> destinations;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        destinations.push_back(std::make_unique<Destination>(files[i]));
+        destinations.back()->writeAll(pictures[i]);
+    }
+    for (const std::unique_ptr<Destination> &destination : destinations)
+        destination->commit();
 }
 
 std::string failureText(const std::exception &error)

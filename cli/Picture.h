@@ -44,11 +44,12 @@ char levelName(Symbol::Level level);
 /// @throws Base::UserError
 void checkVersion(const Options &options, const Symbol::SymbolRaster &raster);
 
-/// Writes a picture made beforehand to the file `output` (replaced safely)
-/// or, when nullopt, to standard output.
-/// @throws Base::FileError when it cannot be written
-void writePicture(const std::vector<std::uint8_t> &picture,
-                  const std::optional<std::string> &output);
+/// Writes each picture to its file: every file is made and filled (a full
+/// disk, a missing folder, a name taken by a folder fail here) before the
+/// first takes its name, so that a failure leaves none of them.
+/// @throws Base::FileError
+void writePictures(const std::vector<std::vector<std::uint8_t>> &pictures,
+                   const std::vector<std::string> &files);
 
 /// What the maker says of a failure: its message and, for a file, the
 /// system's reason ("Cannot create file a.png: Permission denied").

@@ -93,8 +93,10 @@ void makeSequence(const Options &options, const std::string &text)
     if (options.verify && joined != text)
         throw Base::UserError("verification failed: the symbols do not read as the text");
     const BatchName names(options.output);
+    std::vector<std::string> files;
     for (std::size_t i = 0; i < pictures.size(); ++i)
-        writePicture(pictures[i], names.expand(long(i + 1), pieces[i]));
+        files.push_back(names.expand(long(i + 1), pieces[i]));
+    writePictures(pictures, files);
 }
 
 } // namespace Cli

@@ -390,6 +390,33 @@ TEST(SymbolChoicesTest, SplitMakesAStructuredAppendSequenceReadersReassemble)
         EXPECT_EQ(run(dir, r.args).exitCode, r.exitCode);
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
+    // A file of the sequence that cannot be made (its folder missing, its
+    // name a folder's) leaves none of the others, and old files as they were.
+    const struct
+    {
+        std::string output;
+        std::vector<std::string> folders;
+        std::string failing;
+    } unwritable[] = {
+        {"d{n}/p.png", {"d1", "d3"}, "d2/p.png"},
+        {"s/{n}.png", {"s", "s/3.png"}, "s/3.png"},
+    };
+    for (const auto &u : unwritable) {
+        SCOPED_TRACE(u.output);
+        TempDir folder;
+        for (const std::string &made : u.folders)
+            std::filesystem::create_directory(folder.file(made));
+        const std::string old = folder.file(u.folders.front() + "/1.png");
+        TestSupport::writeFileBytes(old, {'o', 'l', 'd'});
+        const Outcome outcome =
+            run(folder, {"--split", "3", "-o", u.output, "hello, wide world"});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.err.find(u.failing), std::string::npos) << outcome.err;
+        EXPECT_EQ(TestSupport::readText(old), "old");
+        for (const std::string &made : u.folders)
+            for (const auto &entry : std::filesystem::directory_iterator(folder.file(made)))
+                EXPECT_TRUE(entry.is_directory() || entry.path() == old) << entry.path();
+    }
 }
 
 // The cut: pieces of about as many bytes, each starting on a character.
