@@ -147,6 +147,14 @@ void checkVersion(const Options &options, const Symbol::SymbolRaster &raster)
                           + versionName(options, raster.version()) + " (--strict-version)");
 }
 
+bool fitsOneSymbol(const Options &options, std::string_view data,
+                   const Symbol::StructuredAppend &part)
+{
+    const Symbol::SymbolRaster raster(data, 1, encodingOf(options, part));
+    return raster.status() == Symbol::SymbolStatus::Ok
+           && (!options.strictVersion || raster.version() == options.symVersion);
+}
+
 void writePictures(const std::vector<std::vector<std::uint8_t>> &pictures,
                    const std::vector<std::string> &files)
 {

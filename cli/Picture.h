@@ -44,6 +44,11 @@ char levelName(Symbol::Level level);
 /// @throws Base::UserError
 void checkVersion(const Options &options, const Symbol::SymbolRaster &raster);
 
+/// Whether `data` fits one symbol with the options' level and version (with
+/// --strict-version, the version asked for), as `part` of a sequence.
+bool fitsOneSymbol(const Options &options, std::string_view data,
+                   const Symbol::StructuredAppend &part);
+
 /// Writes each picture to its file: every file is made and filled (a full
 /// disk, a missing folder, a name taken by a folder fail here) before the
 /// first takes its name, so that a failure leaves none of them.

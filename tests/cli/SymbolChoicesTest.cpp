@@ -335,6 +335,10 @@ TEST(SymbolChoicesTest, SplitMakesAStructuredAppendSequenceReadersReassemble)
         {{"--split", "auto", "--level", "H"}, std::string(1274, 'x'), 2},
         {{"--split", "auto", "--level", "H", "--symversion", "10", "--strict-version"},
          std::string(300, 'y'), 3}, // 10-H holds 119 bytes, less the header
+        // 40-L holds 2949 bytes with the headers: the even cut, moved back to
+        // the globe's start, would leave 2952 in the second.
+        {{"--split", "2", "--level", "L", "--eci"},
+         std::string(2945, 'a') + "\U0001F30D" + std::string(2948, 'a'), 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args[1] + " " + std::to_string(c.text.size()));
@@ -390,6 +394,11 @@ TEST(SymbolChoicesTest, SplitMakesAStructuredAppendSequenceReadersReassemble)
         EXPECT_EQ(run(dir, r.args).exitCode, r.exitCode);
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
+    // Sixteen symbols are the most: no larger --split is offered.
+    const Outcome full = run(dir, {"--split", "16", "--level", "L", "-o", "{n}.png",
+                                   std::string(16 * 2951 + 1, 'z')});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err, "orvane-qr-make: the text does not fit 16 symbols at level L\n");
     // A file of the sequence that cannot be made (its folder missing, its
     // name a folder's) leaves none of the others, and old files as they were.
     const struct
