@@ -158,6 +158,11 @@ TEST(LoadingTest, WithoutAUsableModuleReadingBackFailsClearlyAndWritesNothing)
              ASSERT_NE(dladdr(reinterpret_cast<void *>(&zlibVersion), &zlib), 0);
              fs::copy_file(zlib.dli_fname, m);
          }},
+        {"cut short", "is cut short (",
+         [](const std::string &m) {
+             const std::vector<unsigned char> whole = TestSupport::readFileBytes(ORVANE_QR_READ);
+             TestSupport::writeFileBytes(m, {whole.begin(), whole.begin() + whole.size() / 2});
+         }},
         {"a folder", "is not a file of the package",
          [](const std::string &m) { fs::create_directory(m); }},
         {"anyone may change it", "is not a file of the package",
