@@ -90,6 +90,14 @@ Loaded load()
         || stat(path.substr(0, path.rfind('/') + 1).c_str(), &folder) != 0
         || ((folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_ISVTX) == 0))
         return refused(path, "is not a file of the package (or anyone may change it)");
+    // Another user's module in a folder anyone may add to (a copy of the
+    // maker in /tmp) is that user's code: only root's, the user's own or the
+    // program's owner's is run.
+    struct stat self = {};
+    if (status.st_uid != 0 && status.st_uid != geteuid()
+        && (stat("/proc/self/exe", &self) != 0 || status.st_uid != self.st_uid))
+        return refused(path, "belongs to another user than the program's (user "
+                                 + std::to_string(status.st_uid) + "), who could change it");
     if (const std::uint64_t needed = neededBytes(path); needed > std::uint64_t(status.st_size))
         return refused(path, "is cut short (" + std::to_string(status.st_size)
                                  + " bytes, of the " + std::to_string(needed)
