@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Cli {
@@ -160,8 +161,15 @@ void writePictures(const std::vector<std::vector<std::uint8_t>> &pictures,
 {
     std::vector<std::unique_ptr<Destination>> destinations;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        destinations.push_back(std::make_unique<Destination>(files[i]));
-        destinations.back()->writeAll(pictures[i]);
+        auto destination = std::make_unique<Destination>(files[i]);
+        destination->writeAll(pictures[i]);
+        // A FIFO or a device is written as it is, and its reader may read it
+        // to the end before opening the next: it has its picture at once.
+        struct stat status = {};
+        if (stat(files[i].c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            destination->commit();
+        else
+            destinations.push_back(std::move(destination));
     }
     for (const std::unique_ptr<Destination> &destination : destinations)
         destination->commit();

@@ -426,6 +426,15 @@ TEST(SymbolChoicesTest, SplitMakesAStructuredAppendSequenceReadersReassemble)
             for (const auto &entry : std::filesystem::directory_iterator(folder.file(made)))
                 EXPECT_TRUE(entry.is_directory() || entry.path() == old) << entry.path();
     }
+    // FIFOs get their pictures in order, each at once: a reader may read
+    // one to its end before it opens the next.
+    TempDir fifos;
+    const Outcome piped = TestSupport::runScript(
+        fifos, "mkfifo p1.png p2.png && { timeout 20 cat p1.png > o1; timeout 20 cat p2.png > o2; } & "
+               "timeout 20 \"$MAKER\" --split 2 -o 'p{n}.png' 'hello, wide world'; "
+               "status=$?; wait; head -c 4 o1 o2; exit $status");
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, "==> o1 <==\n\x89PNG\n==> o2 <==\n\x89PNG");
 }
 
 // The cut: pieces of about as many bytes, each starting on a character.
