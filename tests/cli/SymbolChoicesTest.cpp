@@ -430,7 +430,7 @@ TEST(SymbolChoicesTest, SplitMakesAStructuredAppendSequenceReadersReassemble)
     // one to its end before it opens the next.
     TempDir fifos;
     const Outcome piped = TestSupport::runScript(
-        fifos, "mkfifo p1.png p2.png && { timeout 20 cat p1.png > o1; timeout 20 cat p2.png > o2; } & "
+        fifos, "mkfifo p1.png p2.png; { timeout 20 cat p1.png > o1; timeout 20 cat p2.png > o2; } & "
                "timeout 20 \"$MAKER\" --split 2 -o 'p{n}.png' 'hello, wide world'; "
                "status=$?; wait; head -c 4 o1 o2; exit $status");
     EXPECT_EQ(piped.exitCode, 0) << piped.err;
