@@ -156,13 +156,13 @@ bool fitsOneSymbol(const Options &options, std::string_view data,
            && (!options.strictVersion || raster.version() == options.symVersion);
 }
 
-void writePictures(const std::vector<std::vector<std::uint8_t>> &pictures,
-                   const std::vector<std::string> &files)
+void writePictures(const std::vector<std::string> &files,
+                   const std::function<void(std::size_t, Export::PictureSink &)> &write)
 {
     std::vector<std::unique_ptr<Destination>> destinations;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         auto destination = std::make_unique<Destination>(files[i]);
-        destination->writeAll(pictures[i]);
+        write(i, *destination);
         // A FIFO or a device is written as it is, and its reader may read it
         // to the end before opening the next: it has its picture at once.
         struct stat status = {};
@@ -186,6 +186,12 @@ Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data,
 {
     return options.format->raster(data, encodingOf(options, part), options.appearance,
                                   options.scale);
+}
+
+void writePicture(const Options &options, const Symbol::SymbolRaster &raster,
+                  Export::PictureSink &sink)
+{
+    options.format->write(requestOf(options, raster), sink);
 }
 
 std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::SymbolRaster &raster)

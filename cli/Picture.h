@@ -1,10 +1,12 @@
 #pragma once
 
 #include "cli/Options.h"
+#include "export/PictureSink.h"
 #include "symbol/SymbolRaster.h"
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,12 +51,17 @@ void checkVersion(const Options &options, const Symbol::SymbolRaster &raster);
 bool fitsOneSymbol(const Options &options, std::string_view data,
                    const Symbol::StructuredAppend &part);
 
-/// Writes each picture to its file: every file is made and filled (a full
-/// disk, a missing folder, a name taken by a folder fail here) before the
-/// first takes its name, so that a failure leaves none of them.
-/// @throws Base::FileError
-void writePictures(const std::vector<std::vector<std::uint8_t>> &pictures,
-                   const std::vector<std::string> &files);
+/// Writes picture i to files[i] with `write(i, sink)`: every file is made
+/// and filled (a full disk, a missing folder, a name taken by a folder fail
+/// here) before the first takes its name, so that a failure leaves none of
+/// them; a FIFO or a device has its picture at once.
+/// @throws Base::FileError, and what `write` throws
+void writePictures(const std::vector<std::string> &files,
+                   const std::function<void(std::size_t, Export::PictureSink &)> &write);
+
+/// Writes the picture of `raster` into `sink`, row by row for the largest.
+void writePicture(const Options &options, const Symbol::SymbolRaster &raster,
+                  Export::PictureSink &sink);
 
 /// What the maker says of a failure: its message and, for a file, the
 /// system's reason ("Cannot create file a.png: Permission denied").

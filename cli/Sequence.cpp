@@ -159,22 +159,32 @@ void makeSequence(const Options &options, const std::string &text)
             throw Base::UserError(Symbol::statusMessage(raster.status()));
         rasters.push_back(std::move(raster));
     }
+    const BatchName names(options.output);
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        files.push_back(names.expand(long(i + 1), pieces[i]));
+    if (!options.verify) {
+        // Each picture straight into its file: sixteen of the largest held
+        // at once would not fit in memory.
+        writePictures(files, [&](std::size_t i, Export::PictureSink &sink) {
+            writePicture(options, rasters[i], sink);
+        });
+        return;
+    }
     // Every picture is made, and read back, before any is written.
     std::vector<std::vector<std::uint8_t>> pictures;
     std::string joined;
     for (std::size_t i = 0; i < rasters.size(); ++i) {
         pictures.push_back(pictureBytes(options, rasters[i]));
-        if (options.verify)
-            verifyPicture(options, rasters[i], pictures.back(), pieces[i]);
+        verifyPicture(options, rasters[i], pictures.back(), pieces[i]);
         joined += pieces[i];
     }
-    if (options.verify && joined != text)
+    if (joined != text)
         throw Base::UserError("verification failed: the symbols do not read as the text");
-    const BatchName names(options.output);
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        files.push_back(names.expand(long(i + 1), pieces[i]));
-    writePictures(pictures, files);
+    writePictures(files, [&pictures](std::size_t i, Export::PictureSink &sink) {
+        sink.writeAll(pictures[i]);
+        pictures[i] = {};
+    });
 }
 
 } // namespace Cli

@@ -435,6 +435,15 @@ TEST(SymbolChoicesTest, SplitMakesAStructuredAppendSequenceReadersReassemble)
                "status=$?; wait; head -c 4 o1 o2; exit $status");
     EXPECT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_EQ(piped.out, "==> o1 <==\n\x89PNG\n==> o2 <==\n\x89PNG");
+
+    // Without --verify each picture goes straight into its file: sixteen
+    // BMPs of 41 MB each (version 40, scale 20) need no 650 MB of memory.
+    TempDir large;
+    const Outcome streamed = TestSupport::runScript(
+        large, "for n in $(seq 16); do ln -s /dev/null $n.bmp; done; "
+               "head -c 46400 /dev/zero | tr '\\0' x > t; ulimit -v 300000; "
+               "\"$MAKER\" --input t --split 16 --level L --scale 20 -o '{n}.bmp'");
+    EXPECT_EQ(streamed.exitCode, 0) << streamed.err;
 }
 
 // The cut: pieces of about as many bytes, each starting on a character.
