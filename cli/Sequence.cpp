@@ -83,6 +83,8 @@ std::vector<std::string> filledCut(const Options &options, std::string_view text
         if (pieces.size() == most)
             return {};
         const std::size_t kept = count != 0 ? most - pieces.size() - 1 : 0;
+        if (ends.size() - done <= kept)
+            return {}; // a character each for the symbols still to come
         std::size_t good = done;
         std::size_t low = done + 1;
         std::size_t high = std::min(ends.size() - kept, done + Symbol::MaxTextBytes);
