@@ -138,14 +138,19 @@ char levelName(Symbol::Level level)
 
 void checkVersion(const Options &options, const Symbol::SymbolRaster &raster)
 {
-    if (!options.strictVersion || raster.version() == options.symVersion)
+    const bool fitsNone = raster.status() == Symbol::SymbolStatus::TextTooLong;
+    if (!options.strictVersion || (!fitsNone && raster.version() == options.symVersion))
         return;
+    const std::string level(1, levelName(options.level));
     throw Base::UserError("the text does not fit a " + symbolName(options)
                           + versionName(options, options.symVersion) + " symbol at level "
-                          + levelName(options.level) + ", which holds "
-                          + capacityText(options, options.symVersion) + "; it needs "
-                          + (options.micro ? "" : "version ")
-                          + versionName(options, raster.version()) + " (--strict-version)");
+                          + level + ", which holds " + capacityText(options, options.symVersion)
+                          + (fitsNone ? std::string("; no ")
+                                            + (options.micro ? "Micro QR symbol" : "version")
+                                            + " holds it at level " + level
+                                      : "; it needs " + std::string(options.micro ? "" : "version ")
+                                            + versionName(options, raster.version()))
+                          + " (--strict-version)");
 }
 
 bool fitsOneSymbol(const Options &options, std::string_view data,
@@ -207,6 +212,8 @@ void makePicture(const Options &options, const std::string &text,
     if (options.eci && !isUtf8(text))
         throw Base::UserError("--eci marks the text as UTF-8, and this input is not UTF-8.");
     const Symbol::SymbolRaster raster = rasterFor(options, text);
+    if (raster.status() == Symbol::SymbolStatus::TextTooLong)
+        checkVersion(options, raster); // names the version asked for
     checkMicroFits(options, raster);
     if (raster.status() != Symbol::SymbolStatus::Ok)
         throw Base::UserError(Symbol::statusMessage(raster.status()));

@@ -41,8 +41,8 @@ void makePicture(const Options &options, const std::string &text,
 char levelName(Symbol::Level level);
 
 /// With --strict-version, refuses a raster of another version than the one
-/// asked for, naming what that one holds at the level and the version the
-/// text needs.
+/// asked for, or of a text no symbol holds, naming what that one holds at the
+/// level and the version the text needs.
 /// @throws Base::UserError
 void checkVersion(const Options &options, const Symbol::SymbolRaster &raster);
 

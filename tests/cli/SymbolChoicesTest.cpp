@@ -119,6 +119,22 @@ TEST(SymbolChoicesTest, SymVersionIsTheSmallestAndStrictVersionExactlyThatOne)
             }
         }
     }
+    // A text no version holds names the one asked for all the same.
+    for (const char *version : {"10", "40"}) {
+        const Outcome none = run(dir, {"--symversion", version, "--strict-version", "-o",
+                                       "a.png", std::string(1274, 'a')});
+        EXPECT_EQ(none.exitCode, 1);
+        EXPECT_EQ(none.err.rfind("orvane-qr-make: the text does not fit a version "
+                                     + std::string(version) + " symbol at level H, which holds "
+                                     "at most ", 0), 0u) << none.err;
+        EXPECT_TRUE(none.err.ends_with(
+            " bytes; no version holds it at level H (--strict-version)\n")) << none.err;
+    }
+    const Outcome micro = run(dir, {"--micro", "--symversion", "2", "--strict-version", "-o",
+                                    "a.png", std::string(36, '7')});
+    EXPECT_EQ(micro.err, "orvane-qr-make: the text does not fit a Micro QR M2 symbol at level "
+                         "L, which holds at most 10 digits or 6 alphanumeric characters; no "
+                         "Micro QR symbol holds it at level L (--strict-version)\n");
     // A version below the text's own smallest changes nothing; out of range
     // and a strict version without one are usage errors.
     const Outcome small = run(dir, {"--symversion", "1", "-o", "a.txt", "--margin", "0",
