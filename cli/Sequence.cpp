@@ -128,7 +128,7 @@ void makeSequence(const Options &options, const std::string &text)
             // As few symbols as the filled cut, about as full each where that
             // fits.
             pieces = cutText(text, int(filled.size()));
-            if (!allFit(options, pieces, parity))
+            if (pieces.empty() || !allFit(options, pieces, parity))
                 pieces = filled;
         }
     } else {
@@ -174,11 +174,14 @@ void makeSequence(const Options &options, const std::string &text)
         return;
     }
     // Every picture is made, and read back, before any is written.
+    // Pieces of data that is not text are not held to be shown as text,
+    // though one may happen to be UTF-8.
+    const bool data = !isUtf8(text) || text.find('\0') != std::string::npos;
     std::vector<std::vector<std::uint8_t>> pictures;
     std::string joined;
     for (std::size_t i = 0; i < rasters.size(); ++i) {
         pictures.push_back(pictureBytes(options, rasters[i]));
-        verifyPicture(options, rasters[i], pictures.back(), pieces[i]);
+        verifyPicture(options, rasters[i], pictures.back(), pieces[i], data);
         joined += pieces[i];
     }
     if (joined != text)

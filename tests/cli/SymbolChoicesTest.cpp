@@ -355,6 +355,9 @@ TEST(SymbolChoicesTest, SplitMakesAStructuredAppendSequenceReadersReassemble)
         // the globe's start, would leave 2952 in the second.
         {{"--split", "2", "--level", "L", "--eci"},
          std::string(2945, 'a') + "\U0001F30D" + std::string(2948, 'a'), 2},
+        // Data that is not UTF-8, of which a piece is: neither needs --eci,
+        // which is for text.
+        {{"--split", "2"}, "\xff\xc3\xa9", 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args[1] + " " + std::to_string(c.text.size()));
