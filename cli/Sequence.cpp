@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 namespace Cli {
 
@@ -165,6 +166,25 @@ void makeSequence(const Options &options, const std::string &text)
     std::vector<std::string> files;
     for (std::size_t i = 0; i < pieces.size(); ++i)
         files.push_back(names.expand(long(i + 1), pieces[i]));
+    // Names that lead to one file ("d{n}/../a.png", links) would leave only
+    // the last of their symbols; a FIFO or a device (/dev/null) takes each.
+    std::vector<std::filesystem::path> places;
+    for (const std::string &file : files) {
+        std::error_code error;
+        const std::filesystem::path place = std::filesystem::weakly_canonical(file, error);
+        const auto kind = std::filesystem::status(file, error).type();
+        if (kind != std::filesystem::file_type::not_found
+            && kind != std::filesystem::file_type::regular)
+            places.push_back({}); // never equal to another: see below
+        else
+            places.push_back(place.empty() ? std::filesystem::path(file) : place);
+    }
+    for (std::size_t i = 0; i < places.size(); ++i)
+        for (std::size_t j = i + 1; j < places.size(); ++j)
+            if (!places[i].empty() && places[i] == places[j])
+                throw Base::UserError("the -o template names one file for symbols "
+                                      + std::to_string(i + 1) + " and " + std::to_string(j + 1)
+                                      + ": " + files[i] + " and " + files[j]);
     if (!options.verify) {
         // Each picture straight into its file: sixteen of the largest held
         // at once would not fit in memory.

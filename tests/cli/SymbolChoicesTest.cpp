@@ -428,6 +428,7 @@ TEST(SymbolChoicesTest, SplitMakesAStructuredAppendSequenceReadersReassemble)
     } unwritable[] = {
         {"d{n}/p.png", {"d1", "d3"}, "d2/p.png"},
         {"s/{n}.png", {"s", "s/3.png"}, "s/3.png"},
+        {"s{n}/../1.png", {"s1", "s2", "s3"}, "names one file for symbols 1 and 2"},
     };
     for (const auto &u : unwritable) {
         SCOPED_TRACE(u.output);
