@@ -20,6 +20,7 @@ struct Parsing
     std::optional<int> margin;
     bool scaled = false;             ///< --scale was given
     std::vector<std::string> looks;  ///< --fg, --bg, --dpi, --size as they came
+    bool logoSized = false;          ///< --logo-size was given
 };
 
 /// What a shell offers for an option's value.

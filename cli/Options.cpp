@@ -56,6 +56,36 @@ void checkAppearance(const Parsing &parsing)
     }
 }
 
+// A logo needs a format that shows it and error correction to spare.
+void checkLogo(const Parsing &parsing)
+{
+    const Options &options = parsing.options;
+    if (!options.logoFile) {
+        if (parsing.logoSized)
+            throw UsageError("--logo-size is for --logo");
+        return;
+    }
+    if (!options.format->takes.logo)
+        throw UsageError(std::string("--logo does nothing for ")
+                             .append(options.format->name)
+                             .append(": png, svg, pdf and eps show a logo"));
+    static const char *const names[] = {"L", "M", "Q", "H"};
+    static const int restored[] = {7, 15, 25, 30};
+    const auto level = static_cast<std::size_t>(options.level);
+    const int most = Export::maxLogoPercent(options.level);
+    if (most == 0)
+        throw UsageError("--logo needs error correction to spare, and level L has none: use "
+                         "--level M, Q or H");
+    if (options.logoSize > most)
+        throw UsageError("--logo-size " + std::to_string(options.logoSize) + " hides about "
+                         + std::to_string(options.logoSize * options.logoSize / 100)
+                         + " % of the symbol, and level " + names[level] + " restores about "
+                         + std::to_string(restored[level]) + " %: give at most --logo-size "
+                         + std::to_string(most)
+                         + (options.level == Symbol::Level::H ? std::string()
+                                                              : std::string(", or a higher --level")));
+}
+
 // The rules between options, once every option is read: the format, the
 // quiet zone, and the options that make no sense together.
 void applyRules(Parsing &parsing)
@@ -93,9 +123,16 @@ void applyRules(Parsing &parsing)
     } else if (options.input) {
         throw UsageError("--input is for --batch");
     }
+    checkLogo(parsing);
 }
 
 } // namespace
+
+void loadLogo(Options &options)
+{
+    if (options.logoFile)
+        options.logo = std::make_shared<const Export::Logo>(Export::Logo::fromFile(*options.logoFile));
+}
 
 Options parseArguments(const std::vector<std::string> &arguments)
 {

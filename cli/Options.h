@@ -1,9 +1,11 @@
 #pragma once
 
 #include "export/Appearance.h"
+#include "export/Logo.h"
 #include "export/PictureFormat.h"
 #include "symbol/SymbolRaster.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +36,9 @@ struct Options
     bool batch = false;
     std::optional<std::string> input; ///< --input FILE, for --batch
     Export::Appearance appearance;
+    std::optional<std::string> logoFile;      ///< --logo FILE
+    int logoSize = 20;                        ///< --logo-size, percent of the side
+    std::shared_ptr<const Export::Logo> logo; ///< logoFile's logo, once read (loadLogo)
 };
 
 /// A command line that makes no sense; what() says why, in one line.
@@ -47,5 +52,9 @@ public:
 /// "--version", before "--" ask for that and nothing else is checked.
 /// @throws UsageError
 Options parseArguments(const std::vector<std::string> &arguments);
+
+/// Reads --logo's file into `options.logo`.
+/// @throws Base::UserError "cannot use the logo FILE: ..."
+void loadLogo(Options &options);
 
 } // namespace Cli

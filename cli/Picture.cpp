@@ -65,9 +65,50 @@ Symbol::Encoding encodingOf(const Options &options)
     return {options.level, options.eci, options.margin};
 }
 
+Export::LogoPad padOf(const Options &options, const Symbol::SymbolRaster &raster)
+{
+    return options.logo ? Export::logoPad(raster.modules(), options.margin, options.logoSize)
+                        : Export::LogoPad{};
+}
+
 Export::PictureRequest requestOf(const Options &options, const Symbol::SymbolRaster &raster)
 {
-    return {raster, options.appearance, options.scale, options.invert, options.symbol};
+    return {raster,         options.appearance,      options.scale,
+            options.invert, options.symbol,          options.logo.get(),
+            padOf(options, raster)};
+}
+
+// Reads a picture with a logo back; when it does not read, finds the
+// largest logo size that does, by trying each smaller pad.
+void verifyWithLogo(const Options &options, const Symbol::SymbolRaster &raster,
+                    const std::vector<std::uint8_t> &bytes, const std::string &text)
+{
+    try {
+        verifyPicture(options, raster, bytes, text);
+        return;
+    } catch (const Base::UserError &failure) {
+        Options smaller = options;
+        int lastSide = padOf(options, raster).side;
+        std::string advice = "no smaller logo reads back either";
+        for (smaller.logoSize = options.logoSize - 1; smaller.logoSize >= 1; --smaller.logoSize) {
+            try {
+                const Symbol::SymbolRaster tried = rasterFor(smaller, text);
+                const int side = padOf(smaller, tried).side;
+                if (side == lastSide)
+                    continue;
+                lastSide = side;
+                verifyPicture(smaller, tried, pictureBytes(smaller, tried), text);
+                advice = "at --logo-size " + std::to_string(smaller.logoSize) + " it reads back";
+                break;
+            } catch (const Base::UserError &) {
+                // too small for a pad, or does not read either
+            }
+        }
+        if (options.level != Symbol::Level::H)
+            advice += ", or raise --level";
+        throw Base::UserError(std::string(failure.what()) + " with the logo at "
+                              + std::to_string(options.logoSize) + " % of the side; " + advice);
+    }
 }
 
 } // namespace
@@ -80,7 +121,12 @@ std::string failureText(const std::exception &error)
 
 Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data)
 {
-    return options.format->raster(data, encodingOf(options), options.appearance, options.scale);
+    Symbol::SymbolRaster raster =
+        options.format->raster(data, encodingOf(options), options.appearance, options.scale);
+    if (!options.logo || raster.status() != Symbol::SymbolStatus::Ok)
+        return raster;
+    const Export::LogoPad pad = padOf(options, raster);
+    return raster.withLightSquare(pad.first, pad.side);
 }
 
 std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::SymbolRaster &raster)
@@ -100,10 +146,13 @@ void makePicture(const Options &options, const std::string &text,
         throw Base::UserError(Symbol::statusMessage(raster.status()));
 
     Destination destination(output);
-    if (options.verify) {
-        // Read back before anything is written.
+    if (options.verify || options.logo) {
+        // Read back before anything is written; a logo is always read back.
         const std::vector<std::uint8_t> bytes = pictureBytes(options, raster);
-        verifyPicture(options, raster, bytes, text);
+        if (options.logo)
+            verifyWithLogo(options, raster, bytes, text);
+        else
+            verifyPicture(options, raster, bytes, text);
         destination.writeAll(bytes);
     } else {
         // The largest pictures, the raw raster and the BMP, go straight into

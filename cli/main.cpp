@@ -71,6 +71,7 @@ int main(int argc, char **argv)
     if (options.output == "-" && options.format->binary && isatty(STDOUT_FILENO))
         return usage("standard output is a terminal: redirect it, or name a file with -o");
     try {
+        Cli::loadLogo(options);
         if (options.batch)
             return Cli::runBatch(options) == 0 ? 0 : 1;
         const std::string text = options.text ? *options.text : readStandardInput();
