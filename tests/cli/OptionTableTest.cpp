@@ -125,12 +125,22 @@ TEST(OptionTableTest, TheManPageNamesExactlyTheTablesOptionsAndChoices)
              at = line.find("\\-", at + 2)) {
             const bool isLong = line.compare(at + 2, 2, "\\-") == 0;
             const std::size_t first = at + (isLong ? 4 : 2);
+            std::string name;
             std::size_t end = first;
-            while (end < line.size() && line[end] >= 'a' && line[end] <= 'z')
-                ++end;
-            if (isLong || end - first == 1)
-                current.push_back(
-                    std::string(isLong ? "--" : "-").append(line, first, end - first));
+            for (;;) {
+                if (end < line.size() && line[end] >= 'a' && line[end] <= 'z') {
+                    name += line[end++];
+                } else if (isLong && !name.empty() && line.compare(end, 2, "\\-") == 0
+                           && end + 2 < line.size() && line[end + 2] >= 'a'
+                           && line[end + 2] <= 'z') {
+                    name += '-'; // a long name of words: \-\-logo\-size
+                    end += 2;
+                } else {
+                    break;
+                }
+            }
+            if (isLong || name.size() == 1)
+                current.push_back(std::string(isLong ? "--" : "-").append(name));
             at = end - 2;
         }
         named.insert(current.begin(), current.end());
