@@ -4,6 +4,7 @@
 #include "files/FileRead.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <csetjmp>
@@ -178,6 +179,34 @@ std::string externalReference(std::string_view svg)
     return {};
 }
 
+// The document with its character references (&#117; &#x75;) to ASCII
+// characters written out, as the XML parser will read them.
+std::string referencesWrittenOut(std::string_view svg)
+{
+    std::string out;
+    out.reserve(svg.size());
+    for (std::size_t at = 0; at < svg.size(); ++at) {
+        if (svg[at] == '&' && at + 2 < svg.size() && svg[at + 1] == '#') {
+            const bool hex = svg[at + 2] == 'x' || svg[at + 2] == 'X';
+            std::size_t end = at + (hex ? 3 : 2);
+            unsigned value = 0;
+            while (end < svg.size() && end - at < 12 && std::isxdigit(static_cast<unsigned char>(svg[end]))
+                   && (hex || std::isdigit(static_cast<unsigned char>(svg[end])))) {
+                const char c = svg[end++];
+                value = value * (hex ? 16u : 10u)
+                        + unsigned(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+            }
+            if (end < svg.size() && svg[end] == ';' && value > 0 && value < 0x80) {
+                out += char(value);
+                at = end;
+                continue;
+            }
+        }
+        out += svg[at];
+    }
+    return out;
+}
+
 } // namespace
 
 Logo Logo::fromBytes(std::string bytes)
@@ -197,7 +226,14 @@ Logo Logo::fromBytes(std::string bytes)
     if (at == bytes.size() || bytes[at] != '<' || bytes.find("<svg") == std::string::npos
         || bytes.find('\0') != std::string::npos)
         refuse("it is neither a PNG nor an SVG picture");
-    if (const std::string reference = externalReference(bytes); !reference.empty()) {
+    // CSS escapes could spell a reference that no text search finds.
+    if (bytes.find('\\') != std::string::npos)
+        refuse("the SVG holds a backslash, which CSS takes as an escape: a logo may not use "
+               "them");
+    std::string reference = externalReference(bytes);
+    if (reference.empty())
+        reference = externalReference(referencesWrittenOut(bytes));
+    if (!reference.empty()) {
         std::string shown;
         for (const char c : reference)
             shown += isBlank(c) ? ' ' : c;
