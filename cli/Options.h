@@ -39,6 +39,7 @@ struct Options
     std::optional<std::string> logoFile;      ///< --logo FILE
     int logoSize = 20;                        ///< --logo-size, percent of the side
     std::shared_ptr<const Export::Logo> logo; ///< logoFile's logo, once read (loadLogo)
+    int logoRing = 0; ///< modules of pad more a side: read-back's margin (see Picture.cpp)
 };
 
 /// A command line that makes no sense; what() says why, in one line.

@@ -67,7 +67,8 @@ Symbol::Encoding encodingOf(const Options &options)
 
 Export::LogoPad padOf(const Options &options, const Symbol::SymbolRaster &raster)
 {
-    return options.logo ? Export::logoPad(raster.modules(), options.margin, options.logoSize)
+    return options.logo ? Export::logoPad(raster.modules(), options.margin, options.logoSize,
+                                          options.logoRing)
                         : Export::LogoPad{};
 }
 
@@ -78,13 +79,32 @@ Export::PictureRequest requestOf(const Options &options, const Symbol::SymbolRas
             padOf(options, raster)};
 }
 
+// Reads a picture with a logo back, and then once more with the pad a
+// module wider on every side (short of the finder, timing and format
+// patterns): a logo that ZXing only just reads past may be one that less
+// forgiving readers (zbarimg) do not.
+void verifyLogoPicture(const Options &options, const Symbol::SymbolRaster &raster,
+                       const std::vector<std::uint8_t> &bytes, const std::string &text)
+{
+    verifyPicture(options, raster, bytes, text);
+    Options wider = options;
+    wider.logoRing = 1;
+    const Symbol::SymbolRaster widerRaster = rasterFor(wider, text);
+    try {
+        verifyPicture(wider, widerRaster, pictureBytes(wider, widerRaster), text);
+    } catch (const Base::UserError &) {
+        throw Base::UserError("verification failed: it reads back, but with no module to spare "
+                              "around the logo");
+    }
+}
+
 // Reads a picture with a logo back; when it does not read, finds the
 // largest logo size that does, by trying each smaller pad.
 void verifyWithLogo(const Options &options, const Symbol::SymbolRaster &raster,
                     const std::vector<std::uint8_t> &bytes, const std::string &text)
 {
     try {
-        verifyPicture(options, raster, bytes, text);
+        verifyLogoPicture(options, raster, bytes, text);
         return;
     } catch (const Base::UserError &failure) {
         Options smaller = options;
@@ -97,7 +117,7 @@ void verifyWithLogo(const Options &options, const Symbol::SymbolRaster &raster,
                 if (side == lastSide)
                     continue;
                 lastSide = side;
-                verifyPicture(smaller, tried, pictureBytes(smaller, tried), text);
+                verifyLogoPicture(smaller, tried, pictureBytes(smaller, tried), text);
                 advice = "at --logo-size " + std::to_string(smaller.logoSize) + " it reads back";
                 break;
             } catch (const Base::UserError &) {

@@ -131,7 +131,7 @@ void verifyPicture(const Options &options, const Symbol::SymbolRaster &raster,
     if (contrast >= MinContrast)
         checkModules(raster, image, greys, options.format->lossy && !options.symbol,
                      options.logo ? Export::logoPad(raster.modules(), options.margin,
-                                                    options.logoSize)
+                                                    options.logoSize, options.logoRing)
                                   : Export::LogoPad{});
     // Colours too close to tell apart are the reason, whatever the reader did.
     std::string colours;

@@ -376,7 +376,7 @@ constexpr int Reserved = 9;
 
 } // namespace
 
-LogoPad logoPad(int modules, int margin, int percent)
+LogoPad logoPad(int modules, int margin, int percent, int ring)
 {
     const int core = modules - 2 * margin;
     const int side = padSide(core, percent);
@@ -394,7 +394,8 @@ LogoPad logoPad(int modules, int margin, int percent)
                                            : std::string("it is too small for a logo"))
                + ", or a longer text");
     }
-    return {margin + (core - side) / 2, side};
+    const int first = std::max(margin + (core - side) / 2 - ring, margin + Reserved);
+    return {first, modules - 2 * first};
 }
 
 LogoBox logoBox(const LogoPad &pad, double aspect)

@@ -73,10 +73,11 @@ int maxLogoPercent(Symbol::Level level);
 
 /// The pad of a logo `percent` of the side of a symbol `modules` wide with
 /// `margin` modules of quiet zone: the most whole modules centred on it
-/// within the percent.
+/// within the percent; then `ring` modules wider on every side, short of the
+/// finder, timing and format patterns (the damage read-back allows for).
 /// @throws Base::UserError when it would be under a module, or would cover
 ///         a finder pattern, the timing patterns or the format information
-LogoPad logoPad(int modules, int margin, int percent);
+LogoPad logoPad(int modules, int margin, int percent, int ring = 0);
 
 /// The rectangle, in modules, the logo is drawn into inside `pad`: its
 /// aspect kept, centred.
