@@ -93,8 +93,8 @@ void verifyLogoPicture(const Options &options, const Symbol::SymbolRaster &raste
     try {
         verifyPicture(wider, widerRaster, pictureBytes(wider, widerRaster), text);
     } catch (const Base::UserError &) {
-        throw Base::UserError("verification failed: it reads back, but with no module to spare "
-                              "around the logo");
+        throw Base::UserError("verification failed: it reads back only just (not with the pad "
+                              "a module wider)");
     }
 }
 
@@ -107,6 +107,9 @@ void verifyWithLogo(const Options &options, const Symbol::SymbolRaster &raster,
         verifyLogoPicture(options, raster, bytes, text);
         return;
     } catch (const Base::UserError &failure) {
+        // A reader that could not run says so as it is.
+        if (std::string_view(failure.what()).rfind("verification failed: ", 0) != 0)
+            throw;
         Options smaller = options;
         int lastSide = padOf(options, raster).side;
         std::string advice = "no smaller logo reads back either";
