@@ -250,8 +250,8 @@ Logo Logo::fromBytes(std::string bytes)
                + std::to_string(std::lround(size->second)) + ": too narrow to show");
     // Rendered once now, so that one that librsvg cannot draw is refused
     // before any picture is made.
-    if (!renderSvg(bytes, 16, 16))
-        refuse("the SVG cannot be drawn");
+    if (!renderSvg(bytes, 16, 16, &why))
+        refuse("the SVG cannot be drawn: " + why);
     logo.m_svg = std::move(bytes);
     return logo;
 }

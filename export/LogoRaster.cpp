@@ -17,6 +17,18 @@ using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 using Handle = std::unique_ptr<RsvgHandle, decltype(&g_object_unref)>;
 
+// librsvg's reason, in one line, for a message of one line.
+void explain(GError *error, const char *otherwise, std::string *why)
+{
+    if (!why)
+        return;
+    *why = error && error->message ? error->message : otherwise;
+    for (char &c : *why)
+        c = c == '\n' || c == '\r' ? ' ' : c;
+    while (!why->empty() && why->back() == ' ')
+        why->pop_back();
+}
+
 // Read from memory with no base file: librsvg loads no resource it names.
 Handle handleOf(std::string_view svg, std::string *why)
 {
@@ -24,14 +36,8 @@ Handle handleOf(std::string_view svg, std::string *why)
     Handle handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(svg.data()),
                                             gsize(svg.size()), &error),
                   &g_object_unref);
-    if (!handle && why) {
-        // One line, for a message of one line.
-        *why = error && error->message ? error->message : "not an SVG document";
-        for (char &c : *why)
-            c = c == '\n' || c == '\r' ? ' ' : c;
-        while (!why->empty() && why->back() == ' ')
-            why->pop_back();
-    }
+    if (!handle)
+        explain(error, "not an SVG document", why);
     g_clear_error(&error);
     return handle;
 }
@@ -64,9 +70,9 @@ std::optional<std::pair<double, double>> svgSize(std::string_view svg, std::stri
     return std::pair{width, height};
 }
 
-std::optional<Rgba> renderSvg(std::string_view svg, int width, int height)
+std::optional<Rgba> renderSvg(std::string_view svg, int width, int height, std::string *why)
 {
-    const Handle handle = handleOf(svg, nullptr);
+    const Handle handle = handleOf(svg, why);
     if (!handle || width < 1 || height < 1)
         return std::nullopt;
     const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
@@ -78,6 +84,8 @@ std::optional<Rgba> renderSvg(std::string_view svg, int width, int height)
         const RsvgRectangle viewport{0, 0, double(width), double(height)};
         GError *error = nullptr;
         const bool drawn = rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error);
+        if (!drawn)
+            explain(error, "librsvg cannot draw it", why);
         g_clear_error(&error);
         if (!drawn)
             return std::nullopt;

@@ -25,7 +25,8 @@ std::optional<std::pair<double, double>> svgSize(std::string_view svg, std::stri
 
 /// An SVG document rendered by librsvg into `width` x `height` pixels, its
 /// aspect kept and centred, transparent around; nullopt when it cannot be
-/// rendered.
-std::optional<Rgba> renderSvg(std::string_view svg, int width, int height);
+/// rendered, with `why` (when given) set to librsvg's reason.
+std::optional<Rgba> renderSvg(std::string_view svg, int width, int height,
+                              std::string *why = nullptr);
 
 } // namespace Export

@@ -315,6 +315,20 @@ TEST(LogoTest, HostileLogoFilesAreRefusedWithTheirReason)
         {"nothing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"/>",
          "the SVG cannot be read: it is 0 x 0"},
     };
+    // A billion rectangles in a few kilobytes, each <use> ten of the one
+    // before; librsvg gives up on it.
+    std::string bomb = svgHead + "<rect id=\"u0\" width=\"1\" height=\"1\"/>";
+    for (int i = 1; i <= 9; ++i) {
+        bomb += "<g id=\"u" + std::to_string(i) + "\">";
+        for (int k = 0; k < 10; ++k)
+            bomb += "<use xlink:href=\"#u" + std::to_string(i - 1) + "\"/>";
+        bomb += "</g>";
+    }
+    writeText(dir.file("bomb.svg"), bomb + "</svg>");
+    const Outcome bombed = run(dir, {"--logo", "bomb.svg", "-o", "a.svg", "--", Text});
+    EXPECT_EQ(bombed.exitCode, 1);
+    EXPECT_TRUE(contains(bombed.err, "cannot use the logo bomb.svg: the SVG cannot be drawn: "))
+        << bombed.err;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         writeText(dir.file(c.name), c.bytes);
