@@ -380,3 +380,19 @@ TEST(LogoTest, AnSvgLogoIsDrawnWithoutLoadingAnythingItNames)
     const std::size_t middle = (4 * 8 + 4) * 4;
     EXPECT_EQ(drawn->pixels[middle + 3], 0); // no picture under it
 }
+
+TEST(LogoTest, ABatchDrawsTheLogoOnEveryPictureAndRefusesTheLinesItCannotRead)
+{
+    TempDir dir;
+    writeLogos(dir);
+    // The second line is too short for a logo of 40 %: its symbol of 21
+    // modules has no room beside the finder patterns.
+    const Outcome outcome =
+        run(dir, {"--batch", "--logo", "mark.svg", "--logo-size", "40", "-o", "{n}.svg"},
+            Text + "\nhi\n" + Text + "/more\n");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_TRUE(contains(outcome.err, "line 2: a logo of 40 % would cover")) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("2.svg")));
+    for (const auto &[name, text] : {std::pair{"1.svg", Text}, std::pair{"3.svg", Text + "/more"}})
+        EXPECT_EQ(TestSupport::zbarRead(TestSupport::rasterised(dir.file(name))), text);
+}
