@@ -14,9 +14,10 @@ struct Decoded
     std::string text;  ///< as the reader shows it (UTF-8), after its character-set guess
 };
 
-/// Reads the QR Code symbol in `image` with ZXing, the picture laid on white
-/// paper of its own (a picture without a quiet zone reads as one on paper);
-/// nullopt when none is found.
+/// Reads the QR Code symbol in `image` with ZXing (through
+/// Export::readModule), the picture laid on white paper of its own (a picture
+/// without a quiet zone reads as one on paper); nullopt when none is found.
+/// @throws Base::UserError when the readers cannot be had
 std::optional<Decoded> decodeQr(const Export::GreyImage &image);
 
 } // namespace Cli

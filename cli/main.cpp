@@ -5,14 +5,15 @@
 #include "cli/OptionTable.h"
 #include "cli/Options.h"
 #include "cli/Picture.h"
+#include "cli/ReadModuleLoader.h"
 #include "cli/Version.h"
 #include "files/FileRead.h"
 #include "symbol/SymbolRaster.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -62,10 +63,23 @@ bool goesToATerminal(const std::string &output)
     return terminal;
 }
 
+// Through stdio rather than iostreams, whose locale set-up every run would
+// pay for before main.
+void print(std::FILE *stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
 int usage(const std::string &message)
 {
-    std::cerr << "orvane-qr-make: " << message << '\n' << Cli::Usage << '\n';
+    print(stderr, "orvane-qr-make: " + message + '\n' + Cli::Usage + '\n');
     return 2;
+}
+
+int failure(std::string_view message)
+{
+    print(stderr, "orvane-qr-make: " + std::string(message) + '\n');
+    return 1;
 }
 
 } // namespace
@@ -80,11 +94,11 @@ int main(int argc, char **argv)
         return usage(error.what());
     }
     if (options.help) {
-        std::cout << Cli::helpText();
+        print(stdout, Cli::helpText());
         return 0;
     }
     if (options.version) {
-        std::cout << "orvane-qr-make " << Cli::Version << '\n';
+        print(stdout, std::string("orvane-qr-make ") + Cli::Version + '\n');
         return 0;
     }
     if (!options.batch && options.format->binary && goesToATerminal(options.output)) {
@@ -92,7 +106,15 @@ int main(int argc, char **argv)
                          ? "standard output is a terminal: redirect it, or name a file with -o"
                          : options.output + " is a terminal: name a file with -o");
     }
+    // The readers of --verify (ZXing, librsvg over cairo, libpng's reader)
+    // are a module of their own, loaded only by a run that reads back.
+    Export::useReadModule(Cli::loadedReadModule);
     try {
+        // Loaded now, so that a run that cannot verify fails before it makes
+        // anything; a logo is always read back (and an SVG one drawn by the
+        // readers' librsvg).
+        if (options.verify || options.logoFile)
+            Export::readModule();
         Cli::loadLogo(options);
         if (options.batch)
             return Cli::runBatch(options) == 0 ? 0 : 1;
@@ -101,12 +123,9 @@ int main(int argc, char **argv)
                          options.output == "-" ? std::nullopt
                                                : std::optional<std::string>(options.output));
     } catch (const std::bad_alloc &) {
-        std::cerr << "orvane-qr-make: " << Symbol::statusMessage(Symbol::SymbolStatus::NoMemory)
-                  << '\n';
-        return 1;
+        return failure(Symbol::statusMessage(Symbol::SymbolStatus::NoMemory));
     } catch (const std::exception &error) {
-        std::cerr << "orvane-qr-make: " << Cli::failureText(error) << '\n';
-        return 1;
+        return failure(Cli::failureText(error));
     }
     return 0;
 }
