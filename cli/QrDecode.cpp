@@ -18,7 +18,9 @@ void take(void *context, const OrvaneQrDecoded *read)
     auto &taken = *static_cast<Taken *>(context);
     try {
         taken.decoded = Decoded{std::string(read->bytes, read->bytesSize),
-                                std::string(read->text, read->textSize)};
+                                std::string(read->text, read->textSize), read->sequenceSize,
+                                read->sequenceIndex,
+                                std::string(read->sequenceId, read->sequenceIdSize)};
     } catch (...) {
         taken.noMemory = true;
     }

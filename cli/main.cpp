@@ -6,8 +6,10 @@
 #include "cli/Options.h"
 #include "cli/Picture.h"
 #include "cli/ReadModuleLoader.h"
+#include "cli/Sequence.h"
 #include "cli/Version.h"
 #include "files/FileRead.h"
+#include "files/UniqueFd.h"
 #include "symbol/SymbolRaster.h"
 
 #include <cerrno>
@@ -33,16 +35,30 @@ void holdClosedStandardDescriptors()
     }
 }
 
-// At most one byte more than any symbol holds: a longer input is refused
-// without being read on.
-std::string readStandardInput()
+// The text from standard input or, with --input, from a file (a FIFO, a
+// device): at most one byte more than the symbols hold is read (`most`), and
+// a longer input is refused without being read on (/dev/zero too).
+std::string readText(const std::optional<std::string> &file, std::size_t most)
 {
-    std::optional<std::string> text = Files::readUpTo(STDIN_FILENO, Symbol::MaxTextBytes + 1);
+    Files::UniqueFd opened;
+    if (file) {
+        opened.reset(::open(file->c_str(), O_RDONLY | O_CLOEXEC));
+        if (!opened)
+            throw Base::FileError("Cannot open file " + *file, *file, errno);
+    }
+    const std::optional<std::string> text =
+        Files::readUpTo(file ? opened.get() : STDIN_FILENO, most + 1);
     if (!text)
-        throw Base::FileError("Cannot read standard input", "-", errno);
-    if (text->size() > Symbol::MaxTextBytes)
+        throw file ? Base::FileError("Cannot read file " + *file, *file, errno)
+                   : Base::FileError("Cannot read standard input", "-", errno);
+    if (text->size() > most && (file || most > Symbol::MaxTextBytes))
+        throw Base::UserError(std::string(file ? "The file " + *file : "Standard input")
+                              + " holds more than " + std::to_string(most) + " bytes, more than "
+                              + (most > Symbol::MaxTextBytes ? "16 QR Code symbols hold."
+                                                             : "any QR Code symbol holds."));
+    if (text->size() > most)
         throw Base::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
-    return std::move(*text);
+    return *text;
 }
 
 // Whether the picture would go to a terminal, by standard output or by a name
@@ -118,7 +134,14 @@ int main(int argc, char **argv)
         Cli::loadLogo(options);
         if (options.batch)
             return Cli::runBatch(options) == 0 ? 0 : 1;
-        const std::string text = options.text ? *options.text : readStandardInput();
+        // A sequence holds up to 16 symbols' worth.
+        const std::size_t most =
+            Symbol::MaxTextBytes * std::size_t(options.split != 0 ? Symbol::MaxSequenceSymbols : 1);
+        const std::string text = options.text ? *options.text : readText(options.input, most);
+        if (options.split != 0) {
+            Cli::makeSequence(options, text);
+            return 0;
+        }
         Cli::makePicture(options, text,
                          options.output == "-" ? std::nullopt
                                                : std::optional<std::string>(options.output));

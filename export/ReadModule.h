@@ -20,6 +20,13 @@ struct OrvaneQrDecoded
     std::size_t bytesSize;
     const char *text;      ///< as the reader shows it (UTF-8)
     std::size_t textSize;
+    /// A symbol of a structured append sequence: the symbols in it and this
+    /// one's place from 0 (-1 when not in one), and the sequence's id (for
+    /// QR Code its parity, in decimal).
+    int sequenceSize;
+    int sequenceIndex;
+    const char *sequenceId;
+    std::size_t sequenceIdSize;
 };
 
 /// The readers. Each returns 1 when it read the picture, 0 when it could
@@ -39,7 +46,7 @@ struct OrvaneQrReaders
     /// An SVG document rendered over white paper into `side` x `side` grey
     /// pixels (see Export::readSvg).
     int (*readSvg)(const std::uint8_t *svg, std::size_t size, int side, std::uint8_t *grey);
-    /// The QR Code symbol in `width` x `height` grey pixels, handed to
+    /// The QR Code or Micro QR symbol in `width` x `height` grey pixels, handed to
     /// `take` (which must not throw) when one is found.
     int (*decodeQr)(const std::uint8_t *grey, int width, int height, void *context,
                     void (*take)(void *context, const OrvaneQrDecoded *decoded));
@@ -64,7 +71,8 @@ namespace Export {
 
 /// The layout of OrvaneQrReaders; raised whenever it changes other than by
 /// a function added at its end.
-inline constexpr std::uint32_t OrvaneQrReadInterface = 1;
+/// 2: OrvaneQrDecoded has the structured append sequence, and Micro QR is read.
+inline constexpr std::uint32_t OrvaneQrReadInterface = 2;
 
 /// The name of the module's file and of its one exported function.
 inline constexpr const char *ReadModuleFile = "orvane-qr-read.so";

@@ -21,14 +21,15 @@ std::optional<QrRead> qrCodeIn(const std::uint8_t *grey, int width, int height)
         std::memcpy(&padded[std::size_t(y + border) * std::size_t(w) + std::size_t(border)],
                     grey + std::size_t(y) * std::size_t(width), std::size_t(width));
     ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::MicroQRCode);
     hints.setTryHarder(true);
     const ZXing::Result result =
         ZXing::ReadBarcode({padded.data(), w, h, ZXing::ImageFormat::Lum}, hints);
     if (!result.isValid())
         return std::nullopt;
     const ZXing::ByteArray &bytes = result.bytes();
-    return QrRead{std::string(bytes.begin(), bytes.end()), result.text()};
+    return QrRead{std::string(bytes.begin(), bytes.end()), result.text(), result.sequenceSize(),
+                  result.sequenceIndex(), result.sequenceId()};
 }
 
 } // namespace Export

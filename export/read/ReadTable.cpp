@@ -48,8 +48,10 @@ int decodeQr(const std::uint8_t *grey, int width, int height, void *context,
         const std::optional<QrRead> read = qrCodeIn(grey, width, height);
         if (!read)
             return 0;
-        const OrvaneQrDecoded decoded{read->bytes.data(), read->bytes.size(), read->text.data(),
-                                      read->text.size()};
+        const OrvaneQrDecoded decoded{read->bytes.data(),      read->bytes.size(),
+                                      read->text.data(),       read->text.size(),
+                                      read->sequenceSize,      read->sequenceIndex,
+                                      read->sequenceId.data(), read->sequenceId.size()};
         take(context, &decoded);
         return 1;
     } catch (const std::bad_alloc &) {

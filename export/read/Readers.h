@@ -36,9 +36,12 @@ struct QrRead
 {
     std::string bytes;
     std::string text;
+    int sequenceSize = -1;  ///< structured append: the symbols, or -1
+    int sequenceIndex = -1; ///< this one's place from 0, or -1
+    std::string sequenceId; ///< the sequence's parity, in decimal
 };
 
-/// The QR Code symbol ZXing finds in `width` x `height` grey pixels laid on
+/// The QR Code or Micro QR symbol ZXing finds in `width` x `height` grey pixels laid on
 /// white paper of their own (a picture without a quiet zone reads as one on
 /// paper); nullopt when none is found.
 std::optional<QrRead> qrCodeIn(const std::uint8_t *grey, int width, int height);

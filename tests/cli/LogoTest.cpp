@@ -236,6 +236,9 @@ TEST(LogoTest, SizesTheLevelCannotCarryAndFormatsWithoutALogoAreRefused)
         {{"--logo-size", "0"}, 2, "--logo-size needs a whole number from 1 to 100, not '0'"},
         {{"-o", "a.txt"}, 2, "--logo does nothing for utf8: png, svg, pdf and eps show a logo"},
         {{"-o", "a.jpg"}, 2, "--logo does nothing for jpg: png, svg, pdf and eps show a logo"},
+        {{"--micro", "--level", "M"}, 2,
+         "--logo is not for --micro: a Micro QR symbol has no room for one"},
+        {{"--split", "2", "-o", "{n}.png"}, 2, "--logo is for one symbol, not --split"},
         {{"--symbol", "-o", "a.bmp"}, 2,
          "--logo does nothing for bmp: png, svg, pdf and eps show a logo"},
         // Version 1, 21 modules: 9 from each edge are finder, timing and
