@@ -6,97 +6,170 @@
 #include "symbol/RasterRows.h"
 #include "symbol/SymbolRaster.h"
 
+#include <libdeflate.h>
+
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
+#include <memory>
+#include <new>
 #include <string>
-
-#include <png.h>
 
 namespace Export {
 
 namespace {
 
-struct Sink
-{
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    bool grey = false; ///< 1-bit greyscale rather than a palette
-};
-
-void writeData(png_structp png, png_bytep data, png_size_t size)
-{
-    auto *sink = static_cast<Sink *>(png_get_io_ptr(png));
-    sink->bytes.insert(sink->bytes.end(), data, data + size);
-}
-
-void flushData(png_structp) {}
-
-void onError(png_structp png, png_const_charp message)
-{
-    auto *sink = static_cast<Sink *>(png_get_error_ptr(png));
-    sink->error = message;
-    png_longjmp(png, 1);
-}
-
-void onWarning(png_structp, png_const_charp) {}
+using Bytes = std::vector<std::uint8_t>;
 
 bool blackOnWhite(const Appearance &a)
 {
     return a.foreground == Colour{0, 0, 0, 255} && a.background == Colour{255, 255, 255, 255};
 }
 
-// Every call into libpng returns here through its jump, to a frame that
-// holds only references and plain values.
-bool writePng(png_structp png, png_infop info, const Symbol::SymbolRaster &raster,
-              const Appearance &appearance, Sink &sink, std::vector<std::uint8_t> &row)
+void put32(Bytes &out, std::uint32_t value)
 {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    const int side = raster.side();
-    png_set_write_fn(png, &sink, writeData, flushData);
-    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 1,
-                 sink.grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!sink.grey) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(std::uint8_t(value >> shift));
+}
+
+// One chunk: its length, its type, its data and the CRC of type and data.
+void putChunk(Bytes &out, const char (&type)[5], const std::uint8_t *data, std::size_t size)
+{
+    put32(out, std::uint32_t(size));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    put32(out, std::uint32_t(libdeflate_crc32(0, out.data() + typeAt, size + 4)));
+}
+
+void putChunk(Bytes &out, const char (&type)[5], const Bytes &data)
+{
+    putChunk(out, type, data.data(), data.size());
+}
+
+// The PNG row filters the writer uses: a row as it is, or the difference
+// from the row above (all zeros for a repeated row).
+enum Filter : std::uint8_t { None = 0, Up = 2 };
+
+// The image data before deflate: each pixel row behind its filter byte.
+// A module row's first pixel row is always unfiltered; with `upRepeats` the
+// rows repeating it are filtered Up, else they repeat it as they are.
+Bytes filteredRows(const Symbol::SymbolRaster &raster, bool grey, bool upRepeats)
+{
+    const std::size_t rowBytes = std::size_t(raster.side() + 7) / 8;
+    const int scale = raster.scale();
+    Bytes raw(std::size_t(raster.side()) * (rowBytes + 1));
+    std::uint8_t *at = raw.data();
+    for (int y = 0; y < raster.modules(); ++y) {
+        std::uint8_t *row = at + 1;
+        *at = None;
+        Symbol::paintBitRow(raster, y, row, int(rowBytes * 8));
+        if (grey) {
+            // In greyscale a 0 bit is black.
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                row[i] = std::uint8_t(~row[i]);
+        }
+        at += rowBytes + 1;
+        for (int i = 1; i < scale; ++i, at += rowBytes + 1) {
+            if (upRepeats) {
+                *at = Up; // the vector is zeroed: the differences are already there
+            } else {
+                *at = None;
+                std::copy(row, row + rowBytes, at + 1);
+            }
+        }
+    }
+    return raw;
+}
+
+struct CompressorFree
+{
+    void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
+};
+
+// The rows as a zlib stream at a libdeflate level.
+Bytes zlibOf(const Bytes &raw, int level)
+{
+    const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+        libdeflate_alloc_compressor(level));
+    if (!compressor)
+        throw std::bad_alloc();
+    Bytes packed(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
+    const std::size_t size = libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(),
+                                                      packed.data(), packed.size());
+    if (size == 0)
+        throw std::bad_alloc(); // only when the bound was wrong: no room
+    packed.resize(size);
+    return packed;
+}
+
+// The smallest image data the writer finds in the time a picture may take.
+// Measured on symbols of versions 1 to 40 at 1 to 8 pixels a module (a
+// module row's pixel rows repeat, so a row is mostly a copy of the one
+// above or of itself a row back):
+// - unfiltered rows pack smallest at every scale but 2, where filtering the
+//   repeats Up sometimes wins by 1 to 2 %: both are tried there;
+// - Sub, and filters chosen per row by the smallest sum of differences or
+//   the fewest non-zero bytes, were 2 to 40 % larger everywhere;
+// - at 3 or more pixels a module the highest levels take 5 to 50 times as
+//   long on the repeats for a few per cent, so level 6 there; below, level
+//   12 on small rows and 9 on larger ones stay in a fraction of a
+//   millisecond.
+Bytes imageData(const Symbol::SymbolRaster &raster, bool grey)
+{
+    const std::size_t rawSize = std::size_t(raster.side()) * (std::size_t(raster.side() + 7) / 8 + 1);
+    if (raster.scale() >= 3)
+        return zlibOf(filteredRows(raster, grey, false), 6);
+    const int level = rawSize <= 8192 ? 12 : 9;
+    Bytes best = zlibOf(filteredRows(raster, grey, false), level);
+    if (raster.scale() == 2) {
+        Bytes up = zlibOf(filteredRows(raster, grey, true), level);
+        if (up.size() < best.size())
+            best = std::move(up);
+    }
+    return best;
+}
+
+Bytes writePng(const Symbol::SymbolRaster &raster, const Appearance &appearance)
+{
+    const bool grey = blackOnWhite(appearance);
+    const auto side = std::uint32_t(raster.side());
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    put32(header, side);
+    put32(header, side);
+    // 1 bit a pixel, greyscale (0) or palette (3), deflate, adaptive
+    // filters, no interlace.
+    header.insert(header.end(), {1, std::uint8_t(grey ? 0 : 3), 0, 0, 0});
+    putChunk(out, "IHDR", header);
+    if (!grey) {
         // Index 0 the background, 1 the foreground: a dark module is a 1 bit.
         // As in the drawn formats, a dark module is the foreground laid over
         // the background.
         const Colour &bg = appearance.background;
         const Colour fg = over(appearance.foreground, bg);
-        png_color palette[2] = {{bg.r, bg.g, bg.b}, {fg.r, fg.g, fg.b}};
-        png_set_PLTE(png, info, palette, 2);
-        if (!bg.opaque() || !fg.opaque()) {
-            png_byte alpha[2] = {bg.a, fg.a};
-            png_set_tRNS(png, info, alpha, 2, nullptr);
-        }
+        putChunk(out, "PLTE", Bytes{bg.r, bg.g, bg.b, fg.r, fg.g, fg.b});
+        if (!bg.opaque() || !fg.opaque())
+            putChunk(out, "tRNS", Bytes{bg.a, fg.a});
     }
     if (appearance.sizeMm || appearance.dpi) {
         // Pixels a metre: the side over the size asked for, which the whole
         // pixels a module rarely give at the dpi itself.
         const double perMetre = appearance.sizeMm ? side / (*appearance.sizeMm / 1000)
                                                   : *appearance.dpi / 0.0254;
-        const auto density = png_uint_32(std::clamp(std::lround(perMetre), 1L, 0x7FFFFFFFL));
-        png_set_pHYs(png, info, density, density, PNG_RESOLUTION_METER);
+        const auto density = std::uint32_t(std::clamp(std::lround(perMetre), 1L, 0x7FFFFFFFL));
+        Bytes physical;
+        put32(physical, density);
+        put32(physical, density);
+        physical.push_back(1); // the unit: metres
+        putChunk(out, "pHYs", physical);
     }
-    // Each module row repeats its pixel row scale times: the Up filter turns
-    // the repeats into zeros, which deflate packs at its middle level about
-    // as small as at its highest, in a third of the time.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, 6);
-    png_write_info(png, info);
-    for (int y = 0; y < raster.modules(); ++y) {
-        Symbol::paintBitRow(raster, y, row.data(), int(row.size() * 8));
-        if (sink.grey) {
-            // In greyscale a 0 bit is black.
-            for (std::uint8_t &b : row)
-                b = std::uint8_t(~b);
-        }
-        for (int i = 0; i < raster.scale(); ++i)
-            png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    return true;
+    const Bytes data = imageData(raster, grey);
+    // A chunk holds at most 2^31 - 1 bytes.
+    constexpr std::size_t MaxChunk = std::size_t(1) << 30;
+    for (std::size_t at = 0; at < data.size(); at += MaxChunk)
+        putChunk(out, "IDAT", data.data() + at, std::min(MaxChunk, data.size() - at));
+    putChunk(out, "IEND", nullptr, 0);
+    return out;
 }
 
 constexpr std::string_view Names[] = {"png"};
@@ -169,20 +242,11 @@ int pngScale(const Appearance &appearance, int modules, int scale)
 
 std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appearance &appearance)
 {
-    Sink sink;
-    sink.grey = blackOnWhite(appearance);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
+    try {
+        return writePng(raster, appearance);
+    } catch (const std::bad_alloc &) {
         throw Base::UserError("PNG error: out of memory");
     }
-    std::vector<std::uint8_t> row(std::size_t(raster.side() + 7) / 8);
-    const bool written = writePng(png, info, raster, appearance, sink, row);
-    png_destroy_write_struct(&png, &info);
-    if (!written)
-        throw Base::UserError("PNG error: " + sink.error);
-    return std::move(sink.bytes);
 }
 
 } // namespace Export

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config librsvg2-bin librsvg2-dev
-    qt6-base-dev libqrencode-dev libjpeg62-turbo-dev libpng-dev libcairo2-dev
+    qt6-base-dev libqrencode-dev libjpeg62-turbo-dev libpng-dev libdeflate-dev libcairo2-dev
     googletest libgtest-dev libzxing-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
 )
