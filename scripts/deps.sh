@@ -12,7 +12,7 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
     packages+=(clang libclang-rt-14-dev cups-daemon cups-client poppler-utils time
                librsvg2-bin ghostscript xvfb x11-utils xdotool zbar-tools pngcheck lintian
-               desktop-file-utils appstream acl strace
+               desktop-file-utils appstream acl strace qrencode zint python3-segno
                dbus-daemon at-spi2-core python3-pyatspi qt6-translations-l10n)
 fi
 
