@@ -87,16 +87,17 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
     }
     const std::string side = physical ? decimal(sideMm, 4) + "mm" : decimal(sidePx, 0);
     const std::string view = std::to_string(m);
-    // UTF-8 and XML 1.0 need no declaration.
+    // UTF-8 and XML 1.0 need no declaration; the background is a path
+    // rather than a rect, and no line breaks but the last: fewer bytes.
     std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 "
                       + view + " " + view + "\" width=\"" + side + "\" height=\"" + side
-                      + "\" shape-rendering=\"crispEdges\">\n";
+                      + "\" shape-rendering=\"crispEdges\">";
     if (appearance.background.a > 0) {
-        out += "<rect width=\"" + view + "\" height=\"" + view + "\""
-               + paint("fill", appearance.background) + "/>\n";
+        out += "<path" + paint("fill", appearance.background) + " d=\"M0 0h" + view + "v" + view
+               + "H0\"/>";
     }
     out += "<path" + paint("stroke", appearance.foreground) + " d=\""
-           + runsPath(raster.matrix()) + "\"/>\n</svg>\n";
+           + runsPath(raster.matrix()) + "\"/></svg>\n";
     return out;
 }
 

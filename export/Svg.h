@@ -16,7 +16,7 @@ inline constexpr double MaxSvgSidePx = 1000000;
 
 /// The symbol as an SVG document: one path stroking the dark modules' runs,
 /// row by row along the rows' centres, 1 module wide, with relative moves
-/// and the fewest digits; over a background rectangle (none when the
+/// and the fewest digits; over a background square (none when the
 /// background is wholly transparent), with crisp edges. The view box is in
 /// modules; width and height are in millimetres when a size or a dpi is
 /// given, else in pixels at `scale` pixels a module. Lengths are plain

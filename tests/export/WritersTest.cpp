@@ -220,27 +220,28 @@ TEST(WritersTest, PngIsTheRasterBitForBitAtEveryScale)
 
 TEST(WritersTest, SvgIsOnePathStrokingTheDarkRunsAlongTheRowCentres)
 {
-    // Runs (0,0,1) (2,0,1) (1,1,1) (0,2,2): the first move absolute, on row
-    // 0's centre .5; then each from where the last run ended: 1 right, 2
-    // left and a row down, 2 left and a row down.
+    // The background a 3 x 3 square, then the runs (0,0,1) (2,0,1) (1,1,1)
+    // (0,2,2): the first move absolute, on row 0's centre .5; then each from
+    // where the last run ended: 1 right, 2 left and a row down, 2 left and a
+    // row down.
     EXPECT_EQ(svgOf(tiny(2), {}, 2),
               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 3 3\" "
-              "width=\"6\" height=\"6\" shape-rendering=\"crispEdges\">\n"
-              "<rect width=\"3\" height=\"3\" fill=\"#fff\"/>\n"
-              "<path stroke=\"#000\" d=\"M0 .5h1m1 0h1m-2 1h1m-2 1h2\"/>\n"
+              "width=\"6\" height=\"6\" shape-rendering=\"crispEdges\">"
+              "<path fill=\"#fff\" d=\"M0 0h3v3H0\"/>"
+              "<path stroke=\"#000\" d=\"M0 .5h1m1 0h1m-2 1h1m-2 1h2\"/>"
               "</svg>\n");
     // 30 mm a side; a clear background is left out, a translucent colour keeps
     // its opacity (128/255, to three places, no leading zero); 0000FF is #00f.
     EXPECT_EQ(svgOf(tiny(2), look({0, 0, 255, 128}, {255, 255, 0, 0}, {}, 30.0), 2),
               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 3 3\" "
-              "width=\"30mm\" height=\"30mm\" shape-rendering=\"crispEdges\">\n"
+              "width=\"30mm\" height=\"30mm\" shape-rendering=\"crispEdges\">"
               "<path stroke=\"#00f\" stroke-opacity=\".502\" "
-              "d=\"M0 .5h1m1 0h1m-2 1h1m-2 1h2\"/>\n"
+              "d=\"M0 .5h1m1 0h1m-2 1h1m-2 1h2\"/>"
               "</svg>\n");
     // Colours whose digits do not pair keep all six.
     const std::string coloured =
         svgOf(tiny(2), look({0x12, 0x34, 0x56, 255}, {0xFF, 0x88, 0x00, 255}), 2);
-    EXPECT_NE(coloured.find("<rect width=\"3\" height=\"3\" fill=\"#f80\"/>"), std::string::npos);
+    EXPECT_NE(coloured.find("<path fill=\"#f80\" d=\"M0 0h3v3H0\"/>"), std::string::npos);
     EXPECT_NE(coloured.find("<path stroke=\"#123456\" d="), std::string::npos);
 }
 
