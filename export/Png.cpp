@@ -50,33 +50,45 @@ void putChunk(Bytes &out, const char (&type)[5], const Bytes &data)
 // from the row above (all zeros for a repeated row).
 enum Filter : std::uint8_t { None = 0, Up = 2 };
 
+// How the rows are filtered: all unfiltered; a module row's first pixel row
+// unfiltered and the rows repeating it Up; or all Up.
+enum class Rows { None, UpRepeats, Up };
+
 // The image data before deflate: each pixel row behind its filter byte.
-// A module row's first pixel row is always unfiltered; with `upRepeats` the
-// rows repeating it are filtered Up, else they repeat it as they are.
-Bytes filteredRows(const Symbol::SymbolRaster &raster, bool grey, bool upRepeats)
+// With `firstOnly`, only each module row's first pixel row: a sample of the
+// whole, `scale` times smaller.
+Bytes filteredRows(const Symbol::SymbolRaster &raster, bool grey, Rows rows, bool firstOnly = false)
 {
     const std::size_t rowBytes = std::size_t(raster.side() + 7) / 8;
-    const int scale = raster.scale();
-    Bytes raw(std::size_t(raster.side()) * (rowBytes + 1));
+    const int scale = firstOnly ? 1 : raster.scale();
+    Bytes raw(std::size_t(raster.modules()) * std::size_t(scale) * (rowBytes + 1));
+    Bytes previous(rowBytes), row(rowBytes);
     std::uint8_t *at = raw.data();
     for (int y = 0; y < raster.modules(); ++y) {
-        std::uint8_t *row = at + 1;
-        *at = None;
-        Symbol::paintBitRow(raster, y, row, int(rowBytes * 8));
+        Symbol::paintBitRow(raster, y, row.data(), int(rowBytes * 8));
         if (grey) {
             // In greyscale a 0 bit is black.
+            for (std::uint8_t &b : row)
+                b = std::uint8_t(~b);
+        }
+        if (rows == Rows::Up) {
+            *at = Up;
             for (std::size_t i = 0; i < rowBytes; ++i)
-                row[i] = std::uint8_t(~row[i]);
+                at[1 + i] = std::uint8_t(row[i] - previous[i]);
+        } else {
+            *at = None;
+            std::copy(row.begin(), row.end(), at + 1);
         }
         at += rowBytes + 1;
         for (int i = 1; i < scale; ++i, at += rowBytes + 1) {
-            if (upRepeats) {
-                *at = Up; // the vector is zeroed: the differences are already there
-            } else {
+            if (rows == Rows::None) {
                 *at = None;
-                std::copy(row, row + rowBytes, at + 1);
+                std::copy(row.begin(), row.end(), at + 1);
+            } else {
+                *at = Up; // the vector is zeroed: the differences are already there
             }
         }
+        std::swap(row, previous);
     }
     return raw;
 }
@@ -86,16 +98,22 @@ struct CompressorFree
     void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
 };
 
-// The rows as a zlib stream at a libdeflate level.
-Bytes zlibOf(const Bytes &raw, int level)
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
+
+Compressor compressor(int level)
 {
-    const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
-        libdeflate_alloc_compressor(level));
-    if (!compressor)
+    Compressor made(libdeflate_alloc_compressor(level));
+    if (!made)
         throw std::bad_alloc();
-    Bytes packed(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
-    const std::size_t size = libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(),
-                                                      packed.data(), packed.size());
+    return made;
+}
+
+// The rows as a zlib stream.
+Bytes zlibOf(libdeflate_compressor *compressor, const Bytes &raw)
+{
+    Bytes packed(libdeflate_zlib_compress_bound(compressor, raw.size()));
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor, raw.data(), raw.size(), packed.data(), packed.size());
     if (size == 0)
         throw std::bad_alloc(); // only when the bound was wrong: no room
     packed.resize(size);
@@ -103,26 +121,36 @@ Bytes zlibOf(const Bytes &raw, int level)
 }
 
 // The smallest image data the writer finds in the time a picture may take.
-// Measured on symbols of versions 1 to 40 at 1 to 8 pixels a module (a
-// module row's pixel rows repeat, so a row is mostly a copy of the one
-// above or of itself a row back):
-// - unfiltered rows pack smallest at every scale but 2, where filtering the
-//   repeats Up sometimes wins by 1 to 2 %: both are tried there;
-// - Sub, and filters chosen per row by the smallest sum of differences or
-//   the fewest non-zero bytes, were 2 to 40 % larger everywhere;
-// - at 3 or more pixels a module the highest levels take 5 to 50 times as
-//   long on the repeats for a few per cent, so level 6 there; below, level
-//   12 on small rows and 9 on larger ones stay in a fraction of a
-//   millisecond.
+// Measured on symbols of versions 1 to 40 at 1 to 8 pixels a module, of
+// random and of repetitive texts (a module row's pixel rows repeat, so a
+// row is mostly a copy of the one above or of itself a row back):
+// - at 1 pixel a module unfiltered rows pack smallest, and level 12 takes
+//   12 bytes (of 104 at version 1) off level 9 for a fraction of a
+//   millisecond on rows this small;
+// - at 2, unfiltered rows or the repeats filtered Up, whichever is smaller
+//   (1 to 2 % apart either way), at level 9: 12 takes 10 times as long for
+//   under 1 %;
+// - at 3 and more the highest levels take 5 to 50 times as long on the
+//   repeats for a few per cent, so level 6; unfiltered rows are up to 30 %
+//   smaller for most texts but all rows Up up to 20 % smaller for very
+//   regular ones: a sample of one pixel row a module row, packed both ways
+//   at the same level, chooses (at level 1 it chose wrong).
+// Sub, and filters chosen per row by the least sum of differences or the
+// fewest non-zero bytes, were 2 to 40 % larger everywhere.
 Bytes imageData(const Symbol::SymbolRaster &raster, bool grey)
 {
-    const std::size_t rawSize = std::size_t(raster.side()) * (std::size_t(raster.side() + 7) / 8 + 1);
-    if (raster.scale() >= 3)
-        return zlibOf(filteredRows(raster, grey, false), 6);
-    const int level = rawSize <= 8192 ? 12 : 9;
-    Bytes best = zlibOf(filteredRows(raster, grey, false), level);
+    const std::size_t rawSize =
+        std::size_t(raster.side()) * (std::size_t(raster.side() + 7) / 8 + 1);
+    if (raster.scale() >= 3) {
+        const Compressor packer = compressor(6);
+        const bool up = zlibOf(packer.get(), filteredRows(raster, grey, Rows::Up, true)).size()
+                        < zlibOf(packer.get(), filteredRows(raster, grey, Rows::None, true)).size();
+        return zlibOf(packer.get(), filteredRows(raster, grey, up ? Rows::Up : Rows::None));
+    }
+    const Compressor packer = compressor(raster.scale() == 1 && rawSize <= 8192 ? 12 : 9);
+    Bytes best = zlibOf(packer.get(), filteredRows(raster, grey, Rows::None));
     if (raster.scale() == 2) {
-        Bytes up = zlibOf(filteredRows(raster, grey, true), level);
+        Bytes up = zlibOf(packer.get(), filteredRows(raster, grey, Rows::UpRepeats));
         if (up.size() < best.size())
             best = std::move(up);
     }
