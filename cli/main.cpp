@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +44,24 @@ std::string readStandardInput()
     return std::move(*text);
 }
 
+// Whether the picture would go to a terminal, by standard output or by a name
+// that leads to one (/dev/stdout, /dev/tty, /dev/pts/N): a binary picture there
+// is a screenful of noise that can leave the terminal in a state of its own.
+bool goesToATerminal(const std::string &output)
+{
+    if (output == "-")
+        return isatty(STDOUT_FILENO);
+    struct stat status;
+    if (stat(output.c_str(), &status) != 0 || !S_ISCHR(status.st_mode))
+        return false;
+    const int fd = open(output.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false; // the write says why
+    const bool terminal = isatty(fd);
+    close(fd);
+    return terminal;
+}
+
 int usage(const std::string &message)
 {
     std::cerr << "orvane-qr-make: " << message << '\n' << Cli::Usage << '\n';
@@ -68,8 +87,11 @@ int main(int argc, char **argv)
         std::cout << "orvane-qr-make " << Cli::Version << '\n';
         return 0;
     }
-    if (options.output == "-" && options.format->binary && isatty(STDOUT_FILENO))
-        return usage("standard output is a terminal: redirect it, or name a file with -o");
+    if (!options.batch && options.format->binary && goesToATerminal(options.output)) {
+        return usage(options.output == "-"
+                         ? "standard output is a terminal: redirect it, or name a file with -o"
+                         : options.output + " is a terminal: name a file with -o");
+    }
     try {
         if (options.batch)
             return Cli::runBatch(options) == 0 ? 0 : 1;

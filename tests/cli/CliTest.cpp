@@ -407,6 +407,33 @@ TEST(CliTest, NamesOfWhatIsNotAFileToReplaceAreWrittenAsTheyAreOrRefusedWithThei
     }
 }
 
+// A binary picture is never poured onto a terminal, whichever name leads
+// there; terminal text is what a terminal is for.
+TEST(CliTest, ABinaryPictureIsNotWrittenToATerminal)
+{
+    const std::string usage = "\r\nusage: ";
+    const struct { const char *args; int exitCode; std::string say; } cases[] = {
+        {"--format png -o - x", 2, "orvane-qr-make: standard output is a terminal: redirect it, or name a file "
+                      "with -o" + usage},
+        {"--format png -o /dev/stdout x", 2, "orvane-qr-make: /dev/stdout is a terminal: name a file with -o"
+                                + usage},
+        {"--format pdf -o /dev/tty x", 2,
+         "orvane-qr-make: /dev/tty is a terminal: name a file with -o" + usage},
+        {"--format utf8 -o /dev/stdout x", 0, "\xe2\x96\x88"},
+        {"--format utf8 -o - x", 0, "\xe2\x96\x88"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        TempDir dir;
+        // script(1) runs the maker on a terminal of its own and shows what it said.
+        const Outcome outcome = runScript(
+            dir, std::string("script -qec \"$MAKER ") + c.args + "\" /dev/null < /dev/null");
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_NE(outcome.out.find(c.say), std::string::npos) << outcome.out;
+        EXPECT_TRUE(leftovers(dir).empty());
+    }
+}
+
 TEST(CliTest, AFileThatCannotBeWrittenSaysWhy)
 {
     if (geteuid() != 0)
