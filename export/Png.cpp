@@ -9,6 +9,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -100,12 +101,19 @@ struct CompressorFree
 
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
 
-Compressor compressor(int level)
+// A compressor at a level, kept for the thread's later pictures: its tables
+// are hundreds of kilobytes, whose allocation took longer than packing a
+// small picture (a batch ran at half speed).
+libdeflate_compressor *compressor(int level)
 {
-    Compressor made(libdeflate_alloc_compressor(level));
-    if (!made)
-        throw std::bad_alloc();
-    return made;
+    thread_local std::array<Compressor, 13> kept;
+    Compressor &made = kept.at(std::size_t(level));
+    if (!made) {
+        made.reset(libdeflate_alloc_compressor(level));
+        if (!made)
+            throw std::bad_alloc();
+    }
+    return made.get();
 }
 
 // The rows as a zlib stream.
@@ -134,7 +142,9 @@ Bytes zlibOf(libdeflate_compressor *compressor, const Bytes &raw)
 //   repeats for a few per cent, so level 6; unfiltered rows are up to 30 %
 //   smaller for most texts but all rows Up up to 20 % smaller for very
 //   regular ones: a sample of one pixel row a module row, packed both ways
-//   at the same level, chooses (at level 1 it chose wrong).
+//   at the same level, chooses (at level 1 it chose wrong). Each packing
+//   clears some 200 KB of tables, longer than packing a small picture:
+//   pictures below 64 KB of rows are packed once, unfiltered.
 // Sub, and filters chosen per row by the least sum of differences or the
 // fewest non-zero bytes, were 2 to 40 % larger everywhere.
 Bytes imageData(const Symbol::SymbolRaster &raster, bool grey)
@@ -142,15 +152,17 @@ Bytes imageData(const Symbol::SymbolRaster &raster, bool grey)
     const std::size_t rawSize =
         std::size_t(raster.side()) * (std::size_t(raster.side() + 7) / 8 + 1);
     if (raster.scale() >= 3) {
-        const Compressor packer = compressor(6);
-        const bool up = zlibOf(packer.get(), filteredRows(raster, grey, Rows::Up, true)).size()
-                        < zlibOf(packer.get(), filteredRows(raster, grey, Rows::None, true)).size();
-        return zlibOf(packer.get(), filteredRows(raster, grey, up ? Rows::Up : Rows::None));
+        libdeflate_compressor *packer = compressor(6);
+        const bool up =
+            rawSize > 65536
+            && zlibOf(packer, filteredRows(raster, grey, Rows::Up, true)).size()
+                   < zlibOf(packer, filteredRows(raster, grey, Rows::None, true)).size();
+        return zlibOf(packer, filteredRows(raster, grey, up ? Rows::Up : Rows::None));
     }
-    const Compressor packer = compressor(raster.scale() == 1 && rawSize <= 8192 ? 12 : 9);
-    Bytes best = zlibOf(packer.get(), filteredRows(raster, grey, Rows::None));
+    libdeflate_compressor *packer = compressor(raster.scale() == 1 && rawSize <= 8192 ? 12 : 9);
+    Bytes best = zlibOf(packer, filteredRows(raster, grey, Rows::None));
     if (raster.scale() == 2) {
-        Bytes up = zlibOf(packer.get(), filteredRows(raster, grey, Rows::UpRepeats));
+        Bytes up = zlibOf(packer, filteredRows(raster, grey, Rows::UpRepeats));
         if (up.size() < best.size())
             best = std::move(up);
     }
