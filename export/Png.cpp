@@ -136,8 +136,9 @@ Bytes zlibOf(libdeflate_compressor *compressor, const Bytes &raw)
 //   12 bytes (of 104 at version 1) off level 9 for a fraction of a
 //   millisecond on rows this small;
 // - at 2, unfiltered rows or the repeats filtered Up, whichever is smaller
-//   (1 to 2 % apart either way), at level 9: 12 takes 10 times as long for
-//   under 1 %;
+//   (1 to 2 % apart either way on small pictures; above 8 KB of rows the
+//   repeats Up won by 2 to 20 %, so only those), at level 9: 12 takes 10
+//   times as long for under 1 %;
 // - at 3 and more the highest levels take 5 to 50 times as long on the
 //   repeats for a few per cent, so level 6; unfiltered rows are up to 30 %
 //   smaller for most texts but all rows Up up to 20 % smaller for very
@@ -160,6 +161,8 @@ Bytes imageData(const Symbol::SymbolRaster &raster, bool grey)
         return zlibOf(packer, filteredRows(raster, grey, up ? Rows::Up : Rows::None));
     }
     libdeflate_compressor *packer = compressor(raster.scale() == 1 && rawSize <= 8192 ? 12 : 9);
+    if (raster.scale() == 2 && rawSize > 8192)
+        return zlibOf(packer, filteredRows(raster, grey, Rows::UpRepeats));
     Bytes best = zlibOf(packer, filteredRows(raster, grey, Rows::None));
     if (raster.scale() == 2) {
         Bytes up = zlibOf(packer, filteredRows(raster, grey, Rows::UpRepeats));
