@@ -128,7 +128,7 @@ TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
         {"--size", "3 furlongs", "-o", "a.svg", "x"}, {"--dpi", "0", "-o", "a.png", "x"},
         {"--symbol", "-o", "a.png", "x"}, {"--fg", "FF0000", "-o", "a.jpg", "x"},
         {"--invert", "-o", "a.png", "x"}, {"--batch", "-o", "a.png"},
-        {"--batch", "-o", "{n}.png", "text"}, {"--input", "in.txt", "-o", "a.png"},
+        {"--batch", "-o", "{n}.png", "text"}, {"--input", "in.txt", "-o", "a.png", "x"},
         {"--eci=yes", "-o", "a.png", "x"}, {"--scale", "0", "-o", "a.bmp", "x"},
         {"-o", "a.png", "--=x", "text"}, // names no option, and ends none
     };
@@ -182,10 +182,10 @@ TEST(CliTest, OptionsThatWouldDoNothingOrMakeNoSenseAreRefusedByName)
          "transparent --bg is left out)"},
         // The formats, named in the order they are listed everywhere.
         {{"--format", "tiff", "-o", "-"},
-         "unknown format 'tiff' (png, svg, pdf, eps, utf8, bmp, jpg)"},
+         "unknown format 'tiff' (png, svg, pdf, eps, utf8, ansi, bmp, jpg)"},
         {{"-o", "a.gif"},
-         "cannot tell the format of 'a.gif': name it .png, .svg, .pdf, .eps, .txt, .bmp or .jpg, "
-         "or use --format"},
+         "cannot tell the format of 'a.gif': name it .png, .svg, .pdf, .eps, .txt, .ansi, .bmp or "
+         ".jpg, or use --format"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
