@@ -15,10 +15,10 @@ std::optional<Decoded> decodeQr(const Export::GreyImage &image)
     const int border = std::max(16, image.width / 20);
     const int w = image.width + 2 * border;
     const int h = image.height + 2 * border;
-    std::vector<std::uint8_t> padded(std::size_t(w) * h, 255);
+    std::vector<std::uint8_t> padded(std::size_t(w) * std::size_t(h), 255);
     for (int y = 0; y < image.height; ++y)
-        std::memcpy(&padded[std::size_t(y + border) * w + border],
-                    &image.pixels[std::size_t(y) * image.width], std::size_t(image.width));
+        std::memcpy(&padded[std::size_t(y + border) * std::size_t(w) + std::size_t(border)],
+                    &image.pixels[std::size_t(y) * std::size_t(image.width)], std::size_t(image.width));
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     hints.setTryHarder(true);
