@@ -60,7 +60,7 @@ bool read(png_structp png, png_infop info, Source &source, GreyImage &out,
     for (png_uint_32 y = 0; y < height && next < out.height; ++y) {
         png_read_row(png, row.data(), nullptr);
         for (; next < out.height && png_uint_32(under(next, height, out.height)) == y; ++next) {
-            std::uint8_t *target = &out.pixels[std::size_t(next) * out.width];
+            std::uint8_t *target = &out.pixels[std::size_t(next) * std::size_t(out.width)];
             for (int x = 0; x < out.width; ++x) {
                 const png_byte *p = &row[std::size_t(under(x, width, out.width)) * 4];
                 target[x] = greyOver(p[0], p[1], p[2], p[3]);
@@ -82,7 +82,7 @@ std::optional<GreyImage> readPng(const std::vector<std::uint8_t> &bytes, int sid
         return std::nullopt;
     }
     Source source{bytes};
-    GreyImage out{side, side, std::vector<std::uint8_t>(std::size_t(side) * side)};
+    GreyImage out{side, side, std::vector<std::uint8_t>(std::size_t(side) * std::size_t(side))};
     std::vector<png_byte> row;
     png_uint_32 fileWidth = 0, fileHeight = 0;
     const bool done = read(png, info, source, out, row, fileWidth, fileHeight);

@@ -41,12 +41,12 @@ std::optional<GreyImage> readSvg(const std::vector<std::uint8_t> &svg, int side)
     cairo_surface_flush(surface.get());
     const unsigned char *data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
-    GreyImage out{side, side, std::vector<std::uint8_t>(std::size_t(side) * side)};
+    GreyImage out{side, side, std::vector<std::uint8_t>(std::size_t(side) * std::size_t(side))};
     for (int y = 0; y < side; ++y) {
-        const auto *row = reinterpret_cast<const std::uint32_t *>(data + std::size_t(y) * stride);
+        const auto *row = reinterpret_cast<const std::uint32_t *>(data + std::size_t(y) * std::size_t(stride));
         for (int x = 0; x < side; ++x) {
             const std::uint32_t p = row[x];
-            out.pixels[std::size_t(y) * side + x] =
+            out.pixels[std::size_t(y) * std::size_t(side) + std::size_t(x)] =
                 greyOver(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p));
         }
     }
