@@ -14,13 +14,15 @@ constexpr std::size_t HelpColumn = 19;
 
 const char Intro[] =
     "\n"
-    "Encodes TEXT (or, without it, standard input) as a QR Code symbol and writes\n"
-    "it to FILE, in the format its name asks for, or to standard output with -o -.\n"
+    "Encodes TEXT (or, without it, standard input or --input FILE) as a QR Code\n"
+    "symbol and writes it to FILE, in the format its name asks for, or to\n"
+    "standard output with -o -.\n"
     "\n";
 
 const char Closing[] =
     "\n"
-    "--fg, --bg, --dpi and --size are for png, svg, pdf and eps. bmp and jpg give\n"
+    "--fg, --bg, --dpi and --size are for png, svg, pdf and eps; --fg and --bg\n"
+    "also for ansi, the half blocks in 24-bit terminal colours. bmp and jpg give\n"
     "the desktop program's picture: the symbol after one trip through JPEG at\n"
     "quality 90. Input holding a NUL byte is encoded as 8-bit data. A file is\n"
     "replaced only once the new one is complete (but written in place, not\n"
@@ -90,6 +92,7 @@ void applyLevel(Parsing &p, const std::string &, const std::string &value)
     if (found == std::end(levels))
         throw UsageError("--level needs L, M, Q or H, not '" + value + "'");
     p.options.level = found->second;
+    p.levelGiven = true;
 }
 
 void applyColour(Parsing &p, const std::string &name, const std::string &value)
@@ -124,13 +127,15 @@ std::vector<OptionSpec> makeTable()
     return {
         {{"-o", "--output"}, "FILE|-",
          "the picture: .png, .svg, .pdf, .eps, .txt (UTF-8 for a\n"
-         "terminal), .bmp or .jpg; - is standard output",
+         "terminal), .ansi (in colour), .bmp or .jpg; - is standard\n"
+         "output",
          Completion::Pictures, {}, false,
          [](P &p, S, S value) {
              p.options.output = value;
              p.haveOutput = true;
          }},
-        {{"--format"}, "F", "png, svg, pdf, eps, utf8, bmp or jpg, whatever the name",
+        {{"--format"}, "F", "png, svg, pdf, eps, utf8, ansi, bmp or jpg, whatever the\n"
+         "name",
          Completion::Choices, formatNames(), false, applyFormat},
         {{"--scale"}, "N",
          "pixels a module (default 8); for svg, pdf and eps the\n"
@@ -138,9 +143,33 @@ std::vector<OptionSpec> makeTable()
          Completion::None, {}, false, applyScale},
         {{"--level"}, "L", "error correction: L, M, Q or H (default H)", Completion::Choices,
          {"L", "M", "Q", "H"}, false, applyLevel},
-        {{"--margin"}, "N", "quiet zone in modules (default 4; 0 for bmp and jpg)",
+        {{"--margin"}, "N",
+         "quiet zone in modules (default 4, 2 for Micro QR; 0 for\n"
+         "bmp and jpg)",
          Completion::None, {}, false,
          [](P &p, S name, S value) { p.margin = wholeNumber(name, value, 0, 100); }},
+        {{"--symversion"}, "V",
+         "the smallest symbol version, 1 to 40 (1 to 4 with\n"
+         "--micro); a longer text gets a larger one",
+         Completion::None, {}, false,
+         [](P &p, S name, S value) { p.options.symVersion = wholeNumber(name, value, 1, 40); }},
+        {{"--strict-version"}, "",
+         "exactly the --symversion version, or fail naming what it\n"
+         "holds",
+         Completion::None, {}, false, [](P &p, S, S) { p.options.strictVersion = true; }},
+        {{"--micro"}, "",
+         "a Micro QR symbol, M1 to M4, for short texts: level L\n"
+         "(the default; M1 detects errors only), M (M2 to M4) or Q\n"
+         "(M4)",
+         Completion::None, {}, false, [](P &p, S, S) { p.options.micro = true; }},
+        {{"--split"}, "N|auto",
+         "structured append: the text in N symbols (2 to 16), cut\n"
+         "between characters, -o holding {n}; auto: as few as hold\n"
+         "it, one when it fits",
+         Completion::Choices, {"auto"}, false,
+         [](P &p, S name, S value) {
+             p.options.split = value == "auto" ? SplitAuto : wholeNumber(name, value, 2, 16);
+         }},
         {{"--eci"}, "", "mark the text as UTF-8 (ECI 26) for readers that guess",
          Completion::None, {}, false, [](P &p, S, S) { p.options.eci = true; }},
         {{"--fg"}, "COLOUR", "dark modules, RRGGBB or RRGGBBAA (default 000000)",
@@ -167,7 +196,8 @@ std::vector<OptionSpec> makeTable()
          "whose file an earlier line wrote fails; a full disk stops\n"
          "the batch and names the first line not made",
          Completion::None, {}, false, [](P &p, S, S) { p.options.batch = true; }},
-        {{"--input"}, "FILE", "the lines for --batch: a file, a FIFO, /dev/stdin...",
+        {{"--input"}, "FILE", "the text's bytes (binary too), or the lines for --batch:\n"
+         "a file, a FIFO, /dev/stdin...",
          Completion::Files, {}, false, [](P &p, S, S value) { p.options.input = value; }},
         {{"--version"}, "", "show the version", Completion::None, {}, true,
          [](P &p, S, S) { p.options.version = true; }},

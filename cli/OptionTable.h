@@ -19,6 +19,7 @@ struct Parsing
     const Export::PictureFormat *named = nullptr; ///< --format's
     std::optional<int> margin;
     bool scaled = false;             ///< --scale was given
+    bool levelGiven = false;         ///< --level was given
     std::vector<std::string> looks;  ///< --fg, --bg, --dpi, --size as they came
 };
 

@@ -56,6 +56,49 @@ void checkAppearance(const Parsing &parsing)
     }
 }
 
+// The rules between the options that choose the symbol.
+// Micro QR's levels: L (error detection only in M1), M from M2, Q in M4.
+void checkMicro(Parsing &parsing)
+{
+    Options &options = parsing.options;
+    if (!parsing.levelGiven)
+        options.level = Symbol::Level::L;
+    if (options.symVersion > 4)
+        throw UsageError("--symversion with --micro is 1 to 4 (M1 to M4), not "
+                         + std::to_string(options.symVersion));
+    if (options.eci)
+        throw UsageError("--eci is not for --micro: Micro QR has no ECI");
+    if (options.level == Symbol::Level::H)
+        throw UsageError("--micro takes level L, M or Q: Micro QR has no level H");
+    if (!options.strictVersion)
+        return; // a larger version takes the level
+    const std::string version = std::string("M").append(std::to_string(options.symVersion));
+    if (options.symVersion == 1 && options.level != Symbol::Level::L)
+        throw UsageError("Micro QR M1 detects errors only: it takes --level L");
+    if (options.symVersion < 4 && options.level == Symbol::Level::Q)
+        throw UsageError("Micro QR " + version + " takes level L or M: Q needs M4");
+}
+
+// The rules between the options that choose the symbol.
+void checkSymbolChoices(Parsing &parsing)
+{
+    const Options &options = parsing.options;
+    if (options.strictVersion && options.symVersion == 0)
+        throw UsageError("--strict-version needs --symversion V");
+    if (options.micro)
+        checkMicro(parsing);
+    if (options.split != 0) {
+        if (options.batch)
+            throw UsageError("--split is for one text, not --batch");
+        if (options.micro)
+            throw UsageError("--split is not for --micro: Micro QR has no structured append");
+        // One file a symbol: each its own number.
+        if (options.output.find('{') == std::string::npos || !BatchName(options.output).numbered())
+            throw UsageError("--split needs -o with {n} or {n:WIDTH} (and no {text}), not '"
+                             + options.output + "': one file a symbol");
+    }
+}
+
 // The rules between options, once every option is read: the format, the
 // quiet zone, and the options that make no sense together.
 void applyRules(Parsing &parsing)
@@ -78,10 +121,13 @@ void applyRules(Parsing &parsing)
     }
     // The BMP and JPEG pictures are the desktop program's: no quiet zone
     // unless asked for; the others get the standard's four modules.
-    options.margin = parsing.margin.value_or(options.format->defaultMargin);
+    // Micro QR needs half the quiet zone.
+    options.margin = parsing.margin.value_or(options.format->defaultMargin
+                                             / (options.micro ? 2 : 1));
     if (options.symbol && !options.format->takes.symbolRaster)
         throw UsageError("--symbol writes BMP files only");
     checkAppearance(parsing);
+    checkSymbolChoices(parsing);
     if (options.invert && !options.format->takes.invert)
         throw UsageError("--invert is for utf8");
     if (options.batch) {
@@ -90,8 +136,8 @@ void applyRules(Parsing &parsing)
         if (toStandardOutput)
             throw UsageError("--batch needs -o with a name template, not -");
         BatchName{options.output}; // refuses a template that names one file for every line
-    } else if (options.input) {
-        throw UsageError("--input is for --batch");
+    } else if (options.input && options.text) {
+        throw UsageError("--input and TEXT both give the text: use one of them");
     }
 }
 

@@ -14,6 +14,9 @@ namespace Cli {
 
 inline constexpr char Usage[] = "usage: orvane-qr-make [OPTIONS] -o FILE|- [TEXT]";
 
+/// --split auto: as few symbols as hold the text, one when it fits one.
+inline constexpr int SplitAuto = -1;
+
 /// What the command line asks for, every value checked.
 struct Options
 {
@@ -32,6 +35,10 @@ struct Options
     bool invert = false;
     bool verify = false;
     bool batch = false;
+    int symVersion = 0;          ///< --symversion: the smallest version; 0 any
+    bool strictVersion = false;  ///< --strict-version: exactly symVersion
+    bool micro = false;          ///< --micro: a Micro QR symbol, M1 to M4
+    int split = 0;               ///< --split: symbols of a sequence, SplitAuto, or 0
     std::optional<std::string> input; ///< --input FILE, for --batch
     Export::Appearance appearance;
 };

@@ -7,6 +7,9 @@
 #include "export/FileSink.h"
 
 #include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -60,9 +63,9 @@ private:
     std::optional<Export::FileSink> m_file;
 };
 
-Symbol::Encoding encodingOf(const Options &options)
+Symbol::Encoding encodingOf(const Options &options, const Symbol::StructuredAppend &part = {})
 {
-    return {options.level, options.eci, options.margin};
+    return {options.level, options.eci, options.margin, options.symVersion, options.micro, part};
 }
 
 Export::PictureRequest requestOf(const Options &options, const Symbol::SymbolRaster &raster)
@@ -70,7 +73,86 @@ Export::PictureRequest requestOf(const Options &options, const Symbol::SymbolRas
     return {raster, options.appearance, options.scale, options.invert, options.symbol};
 }
 
+// The longest run of `fill` (a digit, a capital, or NUL for 8-bit data) a
+// symbol of exactly `version` holds with the options' level and ECI, as the
+// encoder finds it.
+std::size_t held(const Options &options, int version, char fill)
+{
+    Symbol::Encoding encoding = encodingOf(options);
+    encoding.version = version;
+    std::size_t most = 0, tooMany = Symbol::MaxTextBytes + 1;
+    while (tooMany - most > 1) {
+        const std::size_t middle = most + (tooMany - most) / 2;
+        const Symbol::SymbolRaster raster(std::string(middle, fill), 1, encoding);
+        const bool fits =
+            raster.status() == Symbol::SymbolStatus::Ok && raster.version() == version;
+        (fits ? most : tooMany) = middle;
+    }
+    return most;
+}
+
+std::string versionName(const Options &options, int version)
+{
+    return std::string(options.micro ? "M" : "").append(std::to_string(version));
+}
+
+// What a symbol of `version` holds at the options' level: "at most 41
+// digits, 25 alphanumeric characters or 17 bytes" (M1 holds digits only, M2
+// no bytes).
+std::string capacityText(const Options &options, int version)
+{
+    std::vector<std::string> parts;
+    const std::pair<char, const char *> kinds[] = {
+        {'1', " digits"}, {'A', " alphanumeric characters"}, {'\0', " bytes"}};
+    for (const auto &[fill, unit] : kinds)
+        if (const std::size_t most = held(options, version, fill); most > 0)
+            parts.push_back(std::to_string(most) + unit);
+    std::string text = "at most";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text.append(i == 0 ? " " : i + 1 == parts.size() ? " or " : ", ").append(parts[i]);
+    return text;
+}
+
+std::string symbolName(const Options &options)
+{
+    return options.micro ? "Micro QR " : "version ";
+}
+
+// A text no Micro QR symbol holds says what the largest holds.
+void checkMicroFits(const Options &options, const Symbol::SymbolRaster &raster)
+{
+    if (options.micro && raster.status() == Symbol::SymbolStatus::TextTooLong)
+        throw Base::UserError(std::string("the text does not fit a Micro QR symbol at level ")
+                              + levelName(options.level) + ": M4 holds "
+                              + capacityText(options, 4));
+}
+
 } // namespace
+
+char levelName(Symbol::Level level)
+{
+    return "LMQH"[int(level)];
+}
+
+void checkVersion(const Options &options, const Symbol::SymbolRaster &raster)
+{
+    if (!options.strictVersion || raster.version() == options.symVersion)
+        return;
+    throw Base::UserError("the text does not fit a " + symbolName(options)
+                          + versionName(options, options.symVersion) + " symbol at level "
+                          + levelName(options.level) + ", which holds "
+                          + capacityText(options, options.symVersion) + "; it needs "
+                          + (options.micro ? "" : "version ")
+                          + versionName(options, raster.version()) + " (--strict-version)");
+}
+
+void writePicture(const std::vector<std::uint8_t> &picture,
+                  const std::optional<std::string> &output)
+{
+    Destination destination(output);
+    destination.writeAll(picture);
+    destination.commit();
+}
 
 std::string failureText(const std::exception &error)
 {
@@ -78,9 +160,11 @@ std::string failureText(const std::exception &error)
     return file ? file->described() : error.what();
 }
 
-Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data)
+Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data,
+                               const Symbol::StructuredAppend &part)
 {
-    return options.format->raster(data, encodingOf(options), options.appearance, options.scale);
+    return options.format->raster(data, encodingOf(options, part), options.appearance,
+                                  options.scale);
 }
 
 std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::SymbolRaster &raster)
@@ -96,8 +180,10 @@ void makePicture(const Options &options, const std::string &text,
     if (options.eci && !isUtf8(text))
         throw Base::UserError("--eci marks the text as UTF-8, and this input is not UTF-8.");
     const Symbol::SymbolRaster raster = rasterFor(options, text);
+    checkMicroFits(options, raster);
     if (raster.status() != Symbol::SymbolStatus::Ok)
         throw Base::UserError(Symbol::statusMessage(raster.status()));
+    checkVersion(options, raster);
 
     Destination destination(output);
     if (options.verify) {

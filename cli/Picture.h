@@ -18,7 +18,8 @@ namespace Cli {
 /// could be made.
 /// @throws Base::UserError when --size is too small or too large for a PNG
 ///         picture
-Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data);
+Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data,
+                               const Symbol::StructuredAppend &part = {});
 
 /// The picture file of `raster` in the options' format.
 /// @throws Base::UserError with the reason; std::bad_alloc
@@ -33,6 +34,21 @@ std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::Sym
 ///         Base::UserError with the reason; std::bad_alloc
 void makePicture(const Options &options, const std::string &text,
                  const std::optional<std::string> &output);
+
+/// The level's letter: 'L', 'M', 'Q' or 'H'.
+char levelName(Symbol::Level level);
+
+/// With --strict-version, refuses a raster of another version than the one
+/// asked for, naming what that one holds at the level and the version the
+/// text needs.
+/// @throws Base::UserError
+void checkVersion(const Options &options, const Symbol::SymbolRaster &raster);
+
+/// Writes a picture made beforehand to the file `output` (replaced safely)
+/// or, when nullopt, to standard output.
+/// @throws Base::FileError when it cannot be written
+void writePicture(const std::vector<std::uint8_t> &picture,
+                  const std::optional<std::string> &output);
 
 /// What the maker says of a failure: its message and, for a file, the
 /// system's reason ("Cannot create file a.png: Permission denied").

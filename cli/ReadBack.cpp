@@ -143,6 +143,13 @@ void verifyPicture(const Options &options, const Symbol::SymbolRaster &raster,
         fail(colours.empty() ? "no symbol could be read back" : colours);
     if (decoded->bytes != data)
         fail("read back \"" + shown(decoded->bytes) + "\"");
+    if (const Symbol::StructuredAppend &part = raster.part(); part.count > 0
+        && (decoded->sequenceSize != part.count || decoded->sequenceIndex != part.index
+            || decoded->sequenceId != std::to_string(part.parity)))
+        fail("read back as symbol " + std::to_string(decoded->sequenceIndex + 1) + " of "
+             + std::to_string(decoded->sequenceSize) + " (parity " + decoded->sequenceId
+             + "), not " + std::to_string(part.index + 1) + " of " + std::to_string(part.count)
+             + " (parity " + std::to_string(part.parity) + ")");
     if (isUtf8(data) && data.find('\0') == std::string_view::npos) {
         if (!options.eci && !isAscii(data))
             fail("readers may show this text differently; --eci marks it as UTF-8");

@@ -31,6 +31,8 @@ bool isUtf8(std::string_view data);
 /// - ZXing finds the symbol and reads the bytes of `data`; for text (UTF-8
 ///   without NUL) it also shows the text, and without --eci the text is
 ///   ASCII, which no reader shows differently;
+/// - a symbol of a structured append sequence reads as its place in it,
+///   with the sequence's parity;
 /// - dark and light modules lie at least MinContrast apart.
 /// @throws Base::UserError "verification failed: ..." saying what failed,
 ///         or the reader's own failure

@@ -1,6 +1,7 @@
 #include "export/PictureFormat.h"
 
 #include "base/UserError.h"
+#include "export/Ansi.h"
 #include "export/Bmp.h"
 #include "export/Eps.h"
 #include "export/Jpeg.h"
@@ -19,7 +20,8 @@ namespace {
 
 // The formats, in the order they are listed to the user.
 constexpr const PictureFormat *Formats[] = {
-    &PngFormat, &SvgFormat, &PdfFormat, &EpsFormat, &TextFormat, &BmpFormat, &JpegFormat,
+    &PngFormat,  &SvgFormat,  &PdfFormat, &EpsFormat,
+    &TextFormat, &AnsiFormat, &BmpFormat, &JpegFormat,
 };
 
 } // namespace

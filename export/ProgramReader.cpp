@@ -130,7 +130,10 @@ pid_t start(const Reader &reader, const std::vector<std::string> &arguments, int
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // A group of its own, so that what it starts in turn goes with it when
+    // it has to be stopped.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     pid_t pid = -1;
     const int error =
         posix_spawnp(&pid, reader.program, &actions, &attributes, argv.data(), environ);
@@ -206,7 +209,7 @@ GreyImage render(const Reader &reader, const std::vector<std::string> &arguments
     const std::string pgm =
         collect(out.get(), std::size_t(side) * std::size_t(side) + 4096, overflow, late);
     if (overflow || late)
-        ::kill(pid, SIGKILL);
+        ::kill(-pid, SIGKILL); // the group: the child is not yet waited for, so it is still its id
     const int status = waitFor(pid);
     if (late)
         fail(reader, "it took more than " + std::to_string(TimeLimitSeconds) + " seconds");

@@ -33,12 +33,12 @@ std::string lowered(std::string text)
 // --- The manual's rules ---------------------------------------------------
 
 // A format's name as --format or a file name's extension gives it: png, svg,
-// pdf, eps, utf8 (or txt), bmp, jpg (or jpeg), case aside.
+// pdf, eps, utf8 (or txt), ansi, bmp, jpg (or jpeg), case aside.
 std::optional<std::string> formatOf(const std::string &name)
 {
     static const std::map<std::string, std::string> names = {
         {"png", "png"}, {"svg", "svg"}, {"pdf", "pdf"},   {"eps", "eps"}, {"utf8", "utf8"},
-        {"txt", "utf8"}, {"bmp", "bmp"}, {"jpg", "jpg"}, {"jpeg", "jpg"}};
+        {"txt", "utf8"}, {"ansi", "ansi"}, {"bmp", "bmp"}, {"jpg", "jpg"}, {"jpeg", "jpg"}};
     const auto found = names.find(lowered(name));
     return found == names.end() ? std::nullopt : std::optional(found->second);
 }
@@ -158,6 +158,8 @@ struct Expected
     char level = 'H';
     int margin = 0;
     bool symbol = false, eci = false, invert = false, verify = false, batch = false;
+    bool strictVersion = false, micro = false;
+    int symVersion = 0, split = 0; // split: -1 for auto
     Export::Colour fg{0, 0, 0, 255}, bg{255, 255, 255, 255};
     std::optional<double> dpi, sizeMm;
 };
@@ -179,10 +181,13 @@ std::optional<Expected> meaning(const std::vector<std::string> &arguments)
         {"--level", true}, {"--margin", true}, {"--fg", true},     {"--bg", true},
         {"--dpi", true},  {"--size", true},   {"--input", true},  {"--eci", false},
         {"--invert", false}, {"--symbol", false}, {"--verify", false}, {"--batch", false},
+        {"--symversion", true}, {"--strict-version", false}, {"--micro", false},
+        {"--split", true},
         // Met only after a "--" that was an option's value: they ask for
         // help or the version all the same, of a command line that is right.
         {"--help", false}, {"-h", false}, {"--version", false}};
     bool optionsEnd = false, haveOutput = false, scaled = false, look = false;
+    bool colours = false, levelGiven = false;
     std::optional<std::string> named;
     std::optional<int> margin;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -216,6 +221,8 @@ std::optional<Expected> meaning(const std::vector<std::string> &arguments)
              : name == "--verify"  ? e.verify
              : name == "--version" ? e.version
              : name == "--batch"   ? e.batch
+             : name == "--micro"   ? e.micro
+             : name == "--strict-version" ? e.strictVersion
                                    : e.help) = true;
             continue;
         }
@@ -238,6 +245,7 @@ std::optional<Expected> meaning(const std::vector<std::string> &arguments)
             if (value.size() != 1 || std::string("LMQHlmqh").find(value[0]) == std::string::npos)
                 return std::nullopt;
             e.level = char(std::toupper(value[0]));
+            levelGiven = true;
         } else if (name == "--margin") {
             if (!(margin = plainNumber(value, 0, 100)))
                 return std::nullopt;
@@ -246,7 +254,7 @@ std::optional<Expected> meaning(const std::vector<std::string> &arguments)
             if (!colour)
                 return std::nullopt;
             (name == "--fg" ? e.fg : e.bg) = *colour;
-            look = true;
+            colours = true;
         } else if (name == "--dpi") {
             const std::optional<int> dpi = plainNumber(value, 1, 100000);
             if (!dpi)
@@ -257,6 +265,16 @@ std::optional<Expected> meaning(const std::vector<std::string> &arguments)
             if (!(e.sizeMm = lengthOf(value)))
                 return std::nullopt;
             look = true;
+        } else if (name == "--symversion") {
+            const std::optional<int> version = plainNumber(value, 1, 40);
+            if (!version)
+                return std::nullopt;
+            e.symVersion = *version;
+        } else if (name == "--split") {
+            const std::optional<int> count = plainNumber(value, 2, 16);
+            if (value != "auto" && !count)
+                return std::nullopt;
+            e.split = value == "auto" ? -1 : *count;
         } else {
             e.input = value;
         }
@@ -278,22 +296,46 @@ std::optional<Expected> meaning(const std::vector<std::string> &arguments)
     else
         return std::nullopt;
     const bool desktop = e.format == "bmp" || e.format == "jpg";
-    e.margin = margin.value_or(desktop ? 0 : 4);
+    // Micro QR: half the quiet zone.
+    e.margin = margin.value_or(desktop ? 0 : e.micro ? 2 : 4);
     if (e.symbol && e.format != "bmp")
         return std::nullopt; // --symbol: bmp
-    if (look && (desktop || e.format == "utf8"))
+    if ((look || colours) && (desktop || e.format == "utf8"))
         return std::nullopt; // colours, dpi and size: png, svg, pdf and eps
+    if (look && e.format == "ansi")
+        return std::nullopt; // ansi: colours only
     if (scaled && e.sizeMm)
         return std::nullopt; // --scale: not with --size
     if (e.format != "png" && e.sizeMm && e.dpi)
         return std::nullopt; // a drawn picture has its --size at any dpi
-    if (e.format == "eps" && (e.fg.a != 255 || (e.bg.a != 0 && e.bg.a != 255)))
-        return std::nullopt; // EPS has no transparency; a clear background is left out
+    if ((e.format == "eps" || e.format == "ansi")
+        && (e.fg.a != 255 || (e.bg.a != 0 && e.bg.a != 255)))
+        return std::nullopt; // no transparency; a clear background is left out
     if (e.invert && e.format != "utf8")
         return std::nullopt;
     if (e.batch && (e.text || e.output == "-" || !goodTemplate(e.output)))
         return std::nullopt;
-    if (!e.batch && e.input)
+    if (!e.batch && e.input && e.text)
+        return std::nullopt; // the text from --input or TEXT
+    // The symbol: --strict-version needs --symversion; Micro QR is M1 to M4,
+    // level L unless given, no H, no ECI, and with a strict version only
+    // the levels it has (M1 L; M2, M3 L or M); --split: not with --batch or
+    // --micro, -o numbered without {text}.
+    if (e.strictVersion && e.symVersion == 0)
+        return std::nullopt;
+    if (e.micro) {
+        if (!levelGiven)
+            e.level = 'L';
+        if (e.symVersion > 4 || e.eci || e.level == 'H')
+            return std::nullopt;
+        if (e.strictVersion && ((e.symVersion == 1 && e.level != 'L')
+                                || (e.symVersion < 4 && e.level == 'Q')))
+            return std::nullopt;
+    }
+    if (e.split != 0
+        && (e.batch || e.micro || !goodTemplate(e.output)
+            || e.output.find("{text}") != std::string::npos
+            || e.output.find("{n") == std::string::npos))
         return std::nullopt;
     return e;
 }
@@ -305,14 +347,17 @@ std::vector<std::string> commandLine(FuzzInput &bytes)
     static const std::vector<std::string> names = {
         "-o", "--output", "--format", "--scale", "--level", "--margin", "--fg", "--bg",
         "--dpi", "--size", "--input", "--eci", "--invert", "--symbol", "--verify", "--batch",
-        "--help", "-h", "--version", "--", "-", "", "--bogus", "-x", "text", "--=x", "-o=a.png"};
+        "--help", "-h", "--version", "--", "-", "", "--bogus", "-x", "text", "--=x", "-o=a.png",
+        "--symversion", "--strict-version", "--micro", "--split"};
     static const std::map<std::string, std::vector<std::string>> values = {
         {"-o", {"a.png", "b.SVG", "c.pdf", "d.eps", "e.txt", "f.utf8", "g.bmp", "h.jpg",
                 "i.JPEG", "noext", "dir.png/x", "-", "{n}.png", "{n:6}.png", "{text}.svg",
                 "{n:0}.png", "{n:10}.png", "{x}.png", "{n.png", "a{n}b{text}.txt", "}{n}.eps",
-                ".png", "", "--", "out/{n:9}.bmp"}},
-        {"--format", {"png", "svg", "pdf", "eps", "utf8", "txt", "bmp", "jpg", "jpeg", "PNG", "gif",
-                      ""}},
+                ".png", "", "--", "out/{n:9}.bmp", "k.ansi"}},
+        {"--format", {"png", "svg", "pdf", "eps", "utf8", "txt", "ansi", "bmp", "jpg", "jpeg",
+                      "PNG", "gif", ""}},
+        {"--symversion", {"1", "4", "5", "40", "41", "0", "07", "-1", "+2", "x", ""}},
+        {"--split", {"2", "16", "17", "1", "auto", "AUTO", "02", "", "x"}},
         {"--scale", {"1", "8", "0", "-4", "$10", "x1F", "0x7FFFFFFF", "$FFFFFFFF", "  5", "+3",
                      "1e3", "abc", "", "2147483648", "2147483647", "X", "0x", "5 "}},
         {"--level", {"L", "m", "Q", "h", "X", "", "LM"}},
@@ -393,7 +438,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         || options.scaleText != e.scaleText || "LMQH"[int(options.level)] != e.level
         || options.margin != e.margin || options.text != e.text || options.input != e.input
         || options.symbol != e.symbol || options.eci != e.eci || options.invert != e.invert
-        || options.verify != e.verify || options.batch != e.batch || !(look.foreground == e.fg)
+        || options.verify != e.verify || options.batch != e.batch || options.micro != e.micro
+        || options.symVersion != e.symVersion || options.strictVersion != e.strictVersion
+        || options.split != e.split || !(look.foreground == e.fg)
         || !(look.background == e.bg) || !near(look.dpi, e.dpi) || !near(look.sizeMm, e.sizeMm))
         std::abort();
 
@@ -405,11 +452,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                       std::string(1, e.level)};
     for (const auto &[set, flag] : {std::pair{options.symbol, "--symbol"}, {options.eci, "--eci"},
                                     {options.invert, "--invert"}, {options.verify, "--verify"},
-                                    {options.batch, "--batch"}})
+                                    {options.batch, "--batch"}, {options.micro, "--micro"},
+                                    {options.strictVersion, "--strict-version"}})
         if (set)
             again.push_back(flag);
     if (options.input)
         again.push_back("--input=" + *options.input);
+    if (options.symVersion != 0)
+        again.push_back("--symversion=" + std::to_string(options.symVersion));
+    if (options.split != 0)
+        again.push_back("--split=" + (options.split == Cli::SplitAuto
+                                          ? std::string("auto")
+                                          : std::to_string(options.split)));
     if (options.text)
         again.insert(again.end(), {"--", *options.text});
     Cli::Options back;
@@ -423,7 +477,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (back.scaleText != options.scaleText || back.output != options.output
         || formatName(back) != formatName(options) || back.margin != options.margin
         || back.level != options.level || back.symbol != options.symbol || back.eci != options.eci
-        || back.text != options.text || back.batch != options.batch || back.input != options.input)
+        || back.text != options.text || back.batch != options.batch || back.input != options.input
+        || back.micro != options.micro || back.symVersion != options.symVersion
+        || back.strictVersion != options.strictVersion || back.split != options.split)
         std::abort();
     return 0;
 }

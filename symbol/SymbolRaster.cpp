@@ -33,20 +33,55 @@ Code encode(std::string_view data, const Encoding &encoding)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
     const int size = int(data.size());
+    if (encoding.part.count > 0) {
+        const StructuredAppend &part = encoding.part;
+        // The header's three bytes as the encoder takes them: the count, the
+        // symbol's number from 1, the parity.
+        const unsigned char header[3] = {static_cast<unsigned char>(part.count),
+                                         static_cast<unsigned char>(part.index + 1),
+                                         part.parity};
+        std::unique_ptr<QRinput, decltype(&QRinput_free)> input(
+            QRinput_new2(encoding.version, levelOf(encoding.level)), &QRinput_free);
+        if (encoding.micro || size == 0 || part.count > MaxSequenceSymbols || part.index < 0
+            || part.index >= part.count) {
+            errno = EINVAL;
+            return Code(nullptr, &QRcode_free);
+        }
+        if (!input || QRinput_append(input.get(), QR_MODE_STRUCTURE, 3, header) != 0
+            || (encoding.eci && QRinput_appendECIheader(input.get(), 26) != 0)
+            || QRinput_append(input.get(), QR_MODE_8, size, bytes) != 0)
+            return Code(nullptr, &QRcode_free);
+        return Code(QRcode_encodeInput(input.get()), &QRcode_free);
+    }
+    if (encoding.micro) {
+        // Tried from the version asked for (M1 if none) up to M4.
+        if (encoding.eci) {
+            errno = EINVAL;
+            return Code(nullptr, &QRcode_free);
+        }
+        if (data.find('\0') != std::string_view::npos)
+            return Code(QRcode_encodeDataMQR(size, bytes, encoding.version,
+                                             levelOf(encoding.level)),
+                        &QRcode_free);
+        return Code(QRcode_encodeStringMQR(std::string(data).c_str(), encoding.version,
+                                           levelOf(encoding.level), QR_MODE_8, 1),
+                    &QRcode_free);
+    }
     if (!encoding.eci && data.find('\0') != std::string_view::npos) {
         // The string encoder would stop at the NUL: all of it as 8-bit data.
-        return Code(QRcode_encodeData(size, bytes, 0, levelOf(encoding.level)), &QRcode_free);
+        return Code(QRcode_encodeData(size, bytes, encoding.version, levelOf(encoding.level)),
+                    &QRcode_free);
     }
     if (!encoding.eci) {
         // The 8-bit hint keeps UTF-8 bytes in byte mode; the encoder still
         // picks numeric and alphanumeric segments for runs of digits and
         // capitals.
-        return Code(QRcode_encodeString(std::string(data).c_str(), 0, levelOf(encoding.level),
-                                        QR_MODE_8, 1),
+        return Code(QRcode_encodeString(std::string(data).c_str(), encoding.version,
+                                        levelOf(encoding.level), QR_MODE_8, 1),
                     &QRcode_free);
     }
     std::unique_ptr<QRinput, decltype(&QRinput_free)> input(
-        QRinput_new2(0, levelOf(encoding.level)), &QRinput_free);
+        QRinput_new2(encoding.version, levelOf(encoding.level)), &QRinput_free);
     if (!input || QRinput_appendECIheader(input.get(), 26) != 0
         || (size > 0 && QRinput_append(input.get(), QR_MODE_8, size, bytes) != 0)) {
         return Code(nullptr, &QRcode_free);
@@ -107,6 +142,7 @@ SymbolRaster::SymbolRaster(std::string_view data, int scale, const Encoding &enc
     }
     const int margin = std::max(0, encoding.margin);
     m_version = code->version;
+    m_part = encoding.part;
     m_matrix = ModuleMatrix(code->width + 2 * margin);
     // Only bit 0 tells dark from light; the other bits are the encoder's own
     // markings.
@@ -137,6 +173,7 @@ void SymbolRaster::setScale(int scale)
     // No picture: nothing of the symbol is kept.
     m_matrix = ModuleMatrix();
     m_version = 0;
+    m_part = {};
 }
 
 SymbolRaster SymbolRaster::withModuleFlipped(int x, int y) const

@@ -21,6 +21,18 @@ inline constexpr int MaxSymbolSide = 65535;
 /// Error-correction levels: about 7, 15, 25 and 30 % of the symbol recoverable.
 enum class Level { L, M, Q, H };
 
+/// One symbol of a structured append sequence: up to 16 symbols whose data,
+/// read in order, is one text.
+struct StructuredAppend
+{
+    int index = 0;            ///< 0 for the first symbol
+    int count = 0;            ///< symbols in the sequence; 0: a symbol on its own
+    std::uint8_t parity = 0;  ///< every byte of the whole text exclusive-ored
+};
+
+/// The most symbols a structured append sequence has.
+inline constexpr int MaxSequenceSymbols = 16;
+
 /// How a text becomes a symbol. The defaults are the desktop program's.
 struct Encoding
 {
@@ -31,6 +43,16 @@ struct Encoding
     bool eci = false;
     /// Quiet zone: modules of light on every side.
     int margin = 0;
+    /// The smallest version the symbol may have (1 to 40); 0 for the
+    /// smallest that holds the text. A text too long for it gets a larger one.
+    int version = 0;
+    /// A Micro QR symbol (versions M1 to M4, `version` 1 to 4; level L, M
+    /// or Q as the version allows; M1 has error detection only, as L; no
+    /// ECI) in place of a QR Code symbol.
+    bool micro = false;
+    /// With a count, the symbol is one of a structured append sequence: the
+    /// header first, then the data whole in 8-bit mode. Not for Micro QR.
+    StructuredAppend part = {};
 };
 
 /// A text encoded as a QR Code symbol: its module matrix (the quiet zone
@@ -56,8 +78,10 @@ public:
     /// Whether the encoder returned no symbol (or would not have, for a text
     /// longer than any symbol holds).
     bool encoderFailed() const { return m_encoderFailed; }
-    /// The symbol's version, 0 when not known.
+    /// The symbol's version (1 to 4 for Micro QR), 0 when not known.
     int version() const { return m_version; }
+    /// Its place in a structured append sequence (count 0 when none).
+    const StructuredAppend &part() const { return m_part; }
     const ModuleMatrix &matrix() const { return m_matrix; }
     /// Modules a side, the quiet zone included.
     int modules() const { return m_matrix.width(); }
@@ -81,6 +105,7 @@ private:
     bool m_encoderFailed = false;
     int m_version = 0;
     int m_scale = 0;
+    StructuredAppend m_part;
 };
 
 /// Pixel bytes of the raster for a symbol `modules` wide at `scale`, or

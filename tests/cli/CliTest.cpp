@@ -128,7 +128,7 @@ TEST(CliTest, UsageErrorsExitTwoAndHelpPrintsUsage)
         {"--size", "3 furlongs", "-o", "a.svg", "x"}, {"--dpi", "0", "-o", "a.png", "x"},
         {"--symbol", "-o", "a.png", "x"}, {"--fg", "FF0000", "-o", "a.jpg", "x"},
         {"--invert", "-o", "a.png", "x"}, {"--batch", "-o", "a.png"},
-        {"--batch", "-o", "{n}.png", "text"}, {"--input", "in.txt", "-o", "a.png"},
+        {"--batch", "-o", "{n}.png", "text"}, {"--input", "in.txt", "-o", "a.png", "x"},
         {"--eci=yes", "-o", "a.png", "x"}, {"--scale", "0", "-o", "a.bmp", "x"},
         {"-o", "a.png", "--=x", "text"}, // names no option, and ends none
     };
@@ -182,10 +182,10 @@ TEST(CliTest, OptionsThatWouldDoNothingOrMakeNoSenseAreRefusedByName)
          "transparent --bg is left out)"},
         // The formats, named in the order they are listed everywhere.
         {{"--format", "tiff", "-o", "-"},
-         "unknown format 'tiff' (png, svg, pdf, eps, utf8, bmp, jpg)"},
+         "unknown format 'tiff' (png, svg, pdf, eps, utf8, ansi, bmp, jpg)"},
         {{"-o", "a.gif"},
-         "cannot tell the format of 'a.gif': name it .png, .svg, .pdf, .eps, .txt, .bmp or .jpg, "
-         "or use --format"},
+         "cannot tell the format of 'a.gif': name it .png, .svg, .pdf, .eps, .txt, .ansi, .bmp or "
+         ".jpg, or use --format"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
@@ -404,6 +404,33 @@ TEST(CliTest, NamesOfWhatIsNotAFileToReplaceAreWrittenAsTheyAreOrRefusedWithThei
             EXPECT_EQ(readText(here.file("got")), c.before + picture);
         }
         EXPECT_TRUE(leftovers(here).empty());
+    }
+}
+
+// A binary picture is never poured onto a terminal, whichever name leads
+// there; terminal text is what a terminal is for.
+TEST(CliTest, ABinaryPictureIsNotWrittenToATerminal)
+{
+    const std::string usage = "\r\nusage: ";
+    const struct { const char *args; int exitCode; std::string say; } cases[] = {
+        {"--format png -o - x", 2, "orvane-qr-make: standard output is a terminal: redirect it, or name a file "
+                      "with -o" + usage},
+        {"--format png -o /dev/stdout x", 2, "orvane-qr-make: /dev/stdout is a terminal: name a file with -o"
+                                + usage},
+        {"--format pdf -o /dev/tty x", 2,
+         "orvane-qr-make: /dev/tty is a terminal: name a file with -o" + usage},
+        {"--format utf8 -o /dev/stdout x", 0, "\xe2\x96\x88"},
+        {"--format utf8 -o - x", 0, "\xe2\x96\x88"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        TempDir dir;
+        // script(1) runs the maker on a terminal of its own and shows what it said.
+        const Outcome outcome = runScript(
+            dir, std::string("script -qec \"$MAKER ") + c.args + "\" /dev/null < /dev/null");
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_NE(outcome.out.find(c.say), std::string::npos) << outcome.out;
+        EXPECT_TRUE(leftovers(dir).empty());
     }
 }
 

@@ -125,12 +125,19 @@ TEST(OptionTableTest, TheManPageNamesExactlyTheTablesOptionsAndChoices)
              at = line.find("\\-", at + 2)) {
             const bool isLong = line.compare(at + 2, 2, "\\-") == 0;
             const std::size_t first = at + (isLong ? 4 : 2);
+            // Letters, and a hyphen (\-) between them: --strict-version.
+            const auto letter = [&line](std::size_t i) {
+                return i < line.size() && line[i] >= 'a' && line[i] <= 'z';
+            };
             std::size_t end = first;
-            while (end < line.size() && line[end] >= 'a' && line[end] <= 'z')
-                ++end;
-            if (isLong || end - first == 1)
-                current.push_back(
-                    std::string(isLong ? "--" : "-").append(line, first, end - first));
+            std::string name;
+            while (letter(end) || (end > first && line.compare(end, 2, "\\-") == 0
+                                   && letter(end + 2))) {
+                name += letter(end) ? line[end] : '-';
+                end += letter(end) ? 1 : 2;
+            }
+            if (isLong || name.size() == 1)
+                current.push_back((isLong ? "--" : "-") + name);
             at = end - 2;
         }
         named.insert(current.begin(), current.end());

@@ -34,7 +34,9 @@ TEST(VerifyTest, AWriterThatDrawsOneModuleWrongFailsInEveryFormat)
     const std::vector<std::string> formats[] = {
         {"-o", "a.png"}, {"-o", "a.svg"}, {"-o", "a.pdf"}, {"-o", "a.eps"},
         {"-o", "a.txt"}, {"-o", "a.bmp"}, {"-o", "a.jpg"}, {"--symbol", "-o", "a.bmp"},
-        {"--invert", "-o", "a.txt"}, {"--fg", "203080", "--bg", "FFFFFF00", "-o", "a.pdf"},
+        {"--invert", "-o", "a.txt"},
+        {"--fg", "203080", "--bg", "FFFF00", "-o", "a.ansi"}, {"--bg", "FFFFFF00", "-o", "a.ansi"},
+        {"--fg", "203080", "--bg", "FFFFFF00", "-o", "a.pdf"},
     };
     for (const std::vector<std::string> &format : formats) {
         std::vector<std::string> arguments = format;

@@ -47,7 +47,7 @@ TEST(PictureFormatTest, EveryNameAndExtensionFindsItsFormatInAnyCase)
     struct Case { const char *name; const char *format; };
     const Case cases[] = {
         {"png", "png"}, {"SVG", "svg"}, {"Pdf", "pdf"}, {"eps", "eps"}, {"utf8", "utf8"},
-        {"TXT", "utf8"}, {"bmp", "bmp"}, {"jpg", "jpg"}, {"JPEG", "jpg"},
+        {"TXT", "utf8"}, {"Ansi", "ansi"}, {"bmp", "bmp"}, {"jpg", "jpg"}, {"JPEG", "jpg"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 using namespace Export;
 
 namespace {
@@ -163,6 +165,36 @@ TEST(ReadersTest, ProgramsAreFedTheFileAndTheirFailuresAreSaid)
     fakes.write("pdftoppm", cases[0].script);
     const GreyImage image = readPdf(file, 2);
     EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
+// A program stopped for giving too much takes what it started with it: a
+// reader left running would hold the machine long after the maker has gone.
+TEST(ReadersTest, AStoppedProgramTakesWhatItStartedWithIt)
+{
+    const FakePrograms fakes;
+    const TestSupport::TempDir dir;
+    const std::string pidFile = dir.file("started");
+    fakes.write("gs", "/bin/sleep 300 & echo $! > " + pidFile
+                          + "\nexec /usr/bin/head -c 100000000 /dev/zero");
+    const std::vector<std::uint8_t> file = {'%', '!', 'P', 'S', '\n'};
+    EXPECT_EQ(failure([&file] { readEps(file, 2); }),
+              "gs could not read the EPS picture: it gave more than a picture of the size asked "
+              "for");
+    std::string pid;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_FALSE(pid.empty());
+    // Gone, or a zombie that only waits for whoever adopted it to reap it.
+    std::string state;
+    for (int i = 0; i < 200; ++i) {
+        std::ifstream stat("/proc/" + pid + "/stat");
+        std::string field;
+        state.clear();
+        if (stat >> field >> field >> state && state != "Z")
+            usleep(10000);
+        else
+            break;
+    }
+    EXPECT_TRUE(state.empty() || state == "Z") << "the program's child is still " << state;
 }
 
 TEST(ReadersTest, PgmHeadersAreReadAsNetpbmReadsThem)

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The Debian package as a user meets it: built with CPack, checked by
+# The two Debian packages as a user meets them: built with CPack, checked by
 # lintian, installed with apt-get, then used by an ordinary user (nobody,
-# with a fresh home) from the home folder: the maker makes a PNG that a
-# reader reads back; the desktop program, on a virtual display, previews,
+# with a fresh home) from the home folder.
+# First the maker's package, orvane-qr-make, alone, as on a server without a
+# desktop: neither its programs nor anything its dependencies bring in is Qt,
+# and it makes a PNG and a PDF that it and a reader read back. Then the
+# desktop package, orvane-qr: on a virtual display the program previews,
 # prints through a private CUPS queue, opens Help and exits, with no
 # "Unable to write" anywhere; the menu entry and the AppStream data validate.
-# At the end the package is removed and none of its files remain.
+# At the end removing the maker's package takes the desktop package with it
+# and none of the files of either remain.
 # Usage: installed.sh BUILD_DIR. Needs root (exit 77: skipped).
 set -euo pipefail
 if [ "$(id -u)" -ne 0 ]; then
@@ -13,47 +17,92 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 77
 fi
 build=$(cd "$1" && pwd)
+common=$(cd "$(dirname "$0")/../common" && pwd)
 work=$(mktemp -d /tmp/orvane-package-XXXXXX)
 chmod 755 "$work"
 pids=()
+installed() { dpkg-query -W -f='${Status}' "$1" 2> /dev/null | grep -q 'install ok installed'; }
+purge_ours() {
+    local ours=()
+    for package in orvane-qr orvane-qr-make; do
+        dpkg -s "$package" > /dev/null 2>&1 && ours+=("$package")
+    done
+    [ ${#ours[@]} -eq 0 ] && return 0
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${ours[@]}" > /dev/null 2>&1
+}
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-    dpkg -s orvane-qr > /dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq orvane-qr > /dev/null 2>&1
+    purge_ours || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 
-echo "== package"
-(cd "$build" && rm -f orvane-qr_*.deb && cpack -G DEB > "$work/cpack.log" 2>&1) \
+echo "== packages"
+(cd "$build" && rm -f orvane-qr_*.deb orvane-qr-make_*.deb && cpack -G DEB > "$work/cpack.log" 2>&1) \
     || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$build"/orvane-qr_*.deb)
-# What Help, a Wayland session, Qt's own texts, the maker's read-back of PDF
-# and EPS, and printing to PDF need.
-[ "$(dpkg-deb -f "$deb" Recommends)" = \
-    "xdg-utils, qt6-wayland, qt6-translations-l10n, poppler-utils, ghostscript" ] \
-    || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
-[ "$(dpkg-deb -f "$deb" Suggests)" = "printer-driver-cups-pdf" ] \
-    || fail "Suggests: $(dpkg-deb -f "$deb" Suggests)"
-lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
-cat "$work/lintian.log"
-! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
+maker=$(ls "$build"/orvane-qr-make_*.deb)
+desktop=$(ls "$build"/orvane-qr_*.deb)
+version=$(dpkg-deb -f "$maker" Version)
+[ "$maker" = "$build/orvane-qr-make_${version}_amd64.deb" ] || fail "maker's package: $maker"
+[ "$desktop" = "$build/orvane-qr_${version}_amd64.deb" ] || fail "desktop package: $desktop"
+# field PACKAGE NAME: one field of a package's control data.
+field() { dpkg-deb -f "$1" "$2"; }
+# What the maker's read-back of PDF and EPS needs.
+[ "$(field "$maker" Recommends)" = "poppler-utils, ghostscript" ] \
+    || fail "maker's Recommends: $(field "$maker" Recommends)"
+[ -z "$(field "$maker" Suggests)" ] || fail "maker's Suggests: $(field "$maker" Suggests)"
+# What Help, a Wayland session, Qt's own texts and printing to PDF need.
+[ "$(field "$desktop" Recommends)" = "xdg-utils, qt6-wayland, qt6-translations-l10n" ] \
+    || fail "desktop Recommends: $(field "$desktop" Recommends)"
+[ "$(field "$desktop" Suggests)" = "printer-driver-cups-pdf" ] \
+    || fail "desktop Suggests: $(field "$desktop" Suggests)"
+# The desktop package goes with the maker's of exactly its own version.
+field "$desktop" Depends | tr ',' '\n' | sed 's/^ *//' | grep -qx "orvane-qr-make (= $version)" \
+    || fail "desktop Depends: $(field "$desktop" Depends)"
+echo "orvane-qr-make Depends: $(field "$maker" Depends)"
+! field "$maker" Depends | grep -qi 'qt' || fail "the maker's package depends on Qt"
+# Every tag lintian shows, even an informational one, is a finding.
+for deb in "$maker" "$desktop"; do
+    lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
+    ! grep '^[EWI]:' "$work/lintian.log" || fail "lintian on $(basename "$deb")"
+done
 
-echo "== install"
-dpkg -s orvane-qr > /dev/null 2>&1 && apt-get purge -y -qq orvane-qr > /dev/null
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" > "$work/apt.log" 2>&1 \
-    || { cat "$work/apt.log"; fail "apt-get install"; }
-dpkg -L orvane-qr > "$work/files"
-[ "$(readlink /usr/bin/orvane-qr)" = ../lib/orvane-qr/orvane-qr ] || fail "bin/orvane-qr link"
-desktop-file-validate /usr/share/applications/orvane-qr.desktop || fail "desktop-file-validate"
-appstreamcli validate --no-net /usr/share/metainfo/example.orvane.QrCodeMaker.metainfo.xml \
-    || fail "appstreamcli"
+# Every file the build installs is in exactly one of the two packages: an
+# install() without a component would be in neither.
+cmake --install "$build" --prefix "$work/all/usr" > /dev/null
+listing() { (cd "$1" && find . ! -type d | sort); }
+dpkg-deb -x "$maker" "$work/maker"
+dpkg-deb -x "$desktop" "$work/desktop"
+listing "$work/all" > "$work/all.list"
+listing "$work/maker" > "$work/maker.list"
+listing "$work/desktop" > "$work/desktop.list"
+[ -z "$(comm -12 "$work/maker.list" "$work/desktop.list")" ] \
+    || fail "in both packages: $(comm -12 "$work/maker.list" "$work/desktop.list")"
+sort -m "$work/maker.list" "$work/desktop.list" | diff - "$work/all.list" \
+    || fail "the packages do not hold what the build installs"
 
-echo "== a private print scheduler with one queue"
-source "$(cd "$(dirname "$0")/../common" && pwd)/desktop.sh"
-start_private_cups "$work/cups" office
+echo "== the maker's package alone"
+purge_ours
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$maker" > "$work/apt.log" 2>&1 \
+    || { cat "$work/apt.log"; fail "apt-get install the maker's package"; }
+installed orvane-qr-make || fail "the maker's package is not installed"
+! installed orvane-qr || fail "the desktop package came with the maker's"
+dpkg -L orvane-qr-make > "$work/maker-files"
+# No Qt in any program or module of the package, nor in the packages its
+# dependencies bring in, however deep.
+ldd /usr/bin/orvane-qr-make > /dev/null || fail "ldd orvane-qr-make"
+while read -r path; do
+    [ -f "$path" ] && [ ! -L "$path" ] || continue
+    ldd "$path" > "$work/ldd" 2> /dev/null || continue
+    ! grep -i 'libQt' "$work/ldd" || fail "$path maps Qt"
+done < "$work/maker-files"
+apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+    --no-replaces --no-enhances orvane-qr-make > "$work/closure"
+grep -qx 'libc6' "$work/closure" || fail "no dependency closure: $(head "$work/closure")"
+! grep -iE 'libqt|qt6' "$work/closure" || fail "the maker's dependencies bring in Qt"
 
-echo "== as nobody, from a fresh home"
+echo "== the maker, as nobody, from a fresh home"
 home=$work/home
 mkdir -p "$home" "$work/bin"
 chown nobody:nogroup "$home"
@@ -65,7 +114,7 @@ OPEN
 chmod 755 "$work/bin/xdg-open"
 as_nobody() {
     runuser -u nobody -- env -i HOME="$home" PATH="$work/bin:/usr/bin:/bin" \
-        CUPS_SERVER="$CUPS_SERVER" DISPLAY="${DISPLAY:-}" LANG=C.UTF-8 "$@"
+        CUPS_SERVER="${CUPS_SERVER:-}" DISPLAY="${DISPLAY:-}" LANG=C.UTF-8 "$@"
 }
 cd "$home"
 as_nobody orvane-qr-make --version | grep -qx 'orvane-qr-make [0-9.]*' || fail "--version"
@@ -73,7 +122,28 @@ as_nobody orvane-qr-make --version | grep -qx 'orvane-qr-make [0-9.]*' || fail "
 as_nobody orvane-qr-make --eci --verify -o "$home/code.png" 'Grüße from the package'
 [ "$(zbarimg --raw -q "$home/code.png" 2> /dev/null)" = 'Grüße from the package' ] \
     || fail "PNG read back"
+# A PDF, read back through poppler-utils: every object mapped on the way,
+# the maker's own and its readers', is free of Qt.
+as_nobody env LD_DEBUG=files orvane-qr-make --verify -o "$home/code.pdf" 'PDF from the package' \
+    2> "$work/mapped" || { grep -v '^ *[0-9]*:' "$work/mapped"; fail "PDF --verify"; }
+grep -q 'file=.*libqrencode' "$work/mapped" || fail "LD_DEBUG saw nothing mapped"
+! grep -i 'file=.*libQt' "$work/mapped" || fail "making a PDF maps Qt"
 
+echo "== the desktop package"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$desktop" > "$work/apt.log" 2>&1 \
+    || { cat "$work/apt.log"; fail "apt-get install the desktop package"; }
+installed orvane-qr || fail "the desktop package is not installed"
+dpkg -L orvane-qr > "$work/desktop-files"
+[ "$(readlink /usr/bin/orvane-qr)" = ../lib/orvane-qr/orvane-qr ] || fail "bin/orvane-qr link"
+desktop-file-validate /usr/share/applications/orvane-qr.desktop || fail "desktop-file-validate"
+appstreamcli validate --no-net /usr/share/metainfo/example.orvane.QrCodeMaker.metainfo.xml \
+    || fail "appstreamcli"
+
+echo "== a private print scheduler with one queue"
+source "$common/desktop.sh"
+start_private_cups "$work/cups" office
+
+echo "== the desktop program, as nobody"
 start_xvfb 1280x1024x24
 as_nobody sh -c 'cd "$HOME" && exec orvane-qr' > "$work/gui.out" 2> "$work/gui.err" &
 gui=$!
@@ -105,9 +175,17 @@ grep -qx 'file:///usr/share/doc/orvane-qr/Tesmar.htm' "$home/opened" || fail "He
 [ "$(stat -c %s "$home/Kivalo.cfg")" = 116 ] || fail "Kivalo.cfg in the home folder"
 
 echo "== remove"
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq orvane-qr > /dev/null
+# The desktop package cannot stay without the maker's.
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq orvane-qr-make > "$work/apt.log" 2>&1 \
+    || { cat "$work/apt.log"; fail "apt-get purge"; }
+! installed orvane-qr-make || fail "orvane-qr-make still installed"
+! installed orvane-qr || fail "orvane-qr stayed without orvane-qr-make"
 while read -r path; do
     [ -d "$path" ] && continue
     [ ! -e "$path" ] && [ ! -L "$path" ] || fail "$path remains"
-done < "$work/files"
-echo "installed package: passed"
+done < <(cat "$work/maker-files" "$work/desktop-files")
+for folder in /usr/lib/orvane-qr /usr/lib/orvane-qr-make /usr/share/doc/orvane-qr \
+              /usr/share/doc/orvane-qr-make; do
+    [ ! -e "$folder" ] || fail "$folder remains"
+done
+echo "installed packages: passed"

@@ -1,0 +1,76 @@
+#include "export/ReadModule.h"
+#include "export/read/Readers.h"
+
+#include <new>
+
+// The readers as the C functions of the module's table: each catches all
+// that its reader throws, as nothing may unwind into the caller's runtime.
+
+namespace Export {
+
+namespace {
+
+int readPng(const std::uint8_t *png, std::size_t size, int side, std::uint8_t *grey, int *width,
+            int *height) noexcept
+{
+    try {
+        int fileWidth = 0, fileHeight = 0;
+        if (side < 0 || !pngAsGrey({png, size}, side, grey, fileWidth, fileHeight))
+            return 0;
+        *width = fileWidth;
+        *height = fileHeight;
+        return 1;
+    } catch (const std::bad_alloc &) {
+        return -1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int readSvg(const std::uint8_t *svg, std::size_t size, int side, std::uint8_t *grey) noexcept
+{
+    try {
+        return side >= 0 && svgAsGrey({svg, size}, side, grey) ? 1 : 0;
+    } catch (const std::bad_alloc &) {
+        return -1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int decodeQr(const std::uint8_t *grey, int width, int height, void *context,
+             void (*take)(void *context, const OrvaneQrDecoded *decoded)) noexcept
+{
+    try {
+        const std::optional<QrRead> read = qrCodeIn(grey, width, height);
+        if (!read)
+            return 0;
+        const OrvaneQrDecoded decoded{read->bytes.data(),      read->bytes.size(),
+                                      read->text.data(),       read->text.size(),
+                                      read->sequenceSize,      read->sequenceIndex,
+                                      read->sequenceId.data(), read->sequenceId.size()};
+        take(context, &decoded);
+        return 1;
+    } catch (const std::bad_alloc &) {
+        return -1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+constexpr OrvaneQrReaders Table = {
+    .interfaceVersion = OrvaneQrReadInterface,
+    .size = sizeof(OrvaneQrReaders),
+    .readPng = readPng,
+    .readSvg = readSvg,
+    .decodeQr = decodeQr,
+};
+
+} // namespace
+
+} // namespace Export
+
+extern "C" __attribute__((visibility("default"))) const OrvaneQrReaders *orvane_qr_read_table(void)
+{
+    return &Export::Table;
+}

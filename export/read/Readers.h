@@ -1,0 +1,36 @@
+#pragma once
+
+// The readers inside the module orvane-qr-read; ReadTable offers them as C
+// functions. Each reads into `grey`, `side` x `side` pixels the caller holds.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace Export {
+
+/// See Export::readPng: false when libpng cannot read the file (or it is
+/// interlaced); `width` and `height` get the file's own.
+bool pngAsGrey(std::span<const std::uint8_t> png, int side, std::uint8_t *grey, int &width,
+               int &height);
+
+/// See Export::readSvg: false when librsvg cannot read or render it.
+bool svgAsGrey(std::span<const std::uint8_t> svg, int side, std::uint8_t *grey);
+
+/// What ZXing reads in a symbol.
+struct QrRead
+{
+    std::string bytes;
+    std::string text;
+    int sequenceSize = -1;  ///< structured append: the symbols, or -1
+    int sequenceIndex = -1; ///< this one's place from 0, or -1
+    std::string sequenceId; ///< the sequence's parity, in decimal
+};
+
+/// The QR Code or Micro QR symbol ZXing finds in `width` x `height` grey pixels laid on
+/// white paper of their own (a picture without a quiet zone reads as one on
+/// paper); nullopt when none is found.
+std::optional<QrRead> qrCodeIn(const std::uint8_t *grey, int width, int height);
+
+} // namespace Export
