@@ -13,7 +13,10 @@ struct GreyImage
     int height = 0;
     std::vector<std::uint8_t> pixels;
 
-    std::uint8_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    std::uint8_t at(int x, int y) const
+    {
+        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
 };
 
 /// The grey of a colour in sRGB over white, composed as image viewers do:
@@ -38,7 +41,8 @@ GreyImage sampled(int width, int height, int side, GreyAt greyAt)
     for (int y = 0; y < side; ++y) {
         const int sy = under(y, height, side);
         for (int x = 0; x < side; ++x)
-            out.pixels[std::size_t(y) * std::size_t(side) + std::size_t(x)] = greyAt(under(x, width, side), sy);
+            out.pixels[std::size_t(y) * std::size_t(side) + std::size_t(x)] =
+                greyAt(under(x, width, side), sy);
     }
     return out;
 }

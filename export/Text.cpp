@@ -63,7 +63,8 @@ std::optional<GreyImage> greyOfText(const std::string &text, bool invert, int pi
     if (m == 0 || ink.size() != std::size_t(m + 1) / 2 * 2 || !blankHalfRow)
         return std::nullopt;
     const int side = m * pixels;
-    GreyImage grey{side, side, std::vector<std::uint8_t>(std::size_t(side) * std::size_t(side), 255)};
+    const auto width = std::size_t(side);
+    GreyImage grey{side, side, std::vector<std::uint8_t>(width * width, 255)};
     for (int y = 0; y < m; ++y) {
         const std::vector<bool> &inkRow = ink[std::size_t(y)];
         if (int(inkRow.size()) != m)
@@ -72,8 +73,8 @@ std::optional<GreyImage> greyOfText(const std::string &text, bool invert, int pi
             if (inkRow[std::size_t(x)] == invert)
                 continue; // a light module
             for (int py = y * pixels; py < (y + 1) * pixels; ++py)
-                std::fill_n(&grey.pixels[std::size_t(py) * std::size_t(side) + std::size_t(x) * std::size_t(pixels)], pixels,
-                            0);
+                std::fill_n(&grey.pixels[std::size_t(py) * width + std::size_t(x * pixels)],
+                            pixels, 0);
         }
     }
     return grey;

@@ -92,7 +92,8 @@ Png build(FuzzInput &bytes)
     }
 
     // Rows: unfiltered samples first, from the input, then filtered.
-    std::vector<std::vector<std::uint8_t>> raw(std::size_t(png.height), std::vector<std::uint8_t>(rowBytes));
+    std::vector<std::vector<std::uint8_t>> raw(std::size_t(png.height),
+                                               std::vector<std::uint8_t>(rowBytes));
     for (auto &row : raw)
         for (auto &byte : row)
             byte = std::uint8_t(bytes.next());
@@ -159,7 +160,8 @@ Png build(FuzzInput &bytes)
     // The pixels, each channel to 16 bits.
     const auto sample = [&](const std::vector<std::uint8_t> &row, int index) -> std::uint32_t {
         if (depth == 16)
-            return std::uint32_t(row[2 * std::size_t(index)]) << 8 | row[2 * std::size_t(index) + 1];
+            return std::uint32_t(row[2 * std::size_t(index)]) << 8
+                   | row[2 * std::size_t(index) + 1];
         const int bit = index * depth;
         return std::uint32_t(row[std::size_t(bit / 8)] >> (8 - depth - bit % 8)) & top;
     };
@@ -238,8 +240,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool eightBit = png.file[24] <= 8; // the bit depth in the header
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
-            const Rgba16 &p = png.pixels[std::size_t(centre(y, png.height, side)) * std::size_t(png.width)
-                                         + std::size_t(centre(x, png.width, side))];
+            const Rgba16 &p =
+                png.pixels[std::size_t(centre(y, png.height, side)) * std::size_t(png.width)
+                           + std::size_t(centre(x, png.width, side))];
             if (std::abs(image->at(x, y) - greyOf(p, eightBit)) > (eightBit ? 0 : 2))
                 std::abort();
         }

@@ -72,10 +72,11 @@ std::optional<std::vector<std::vector<bool>>> inkOf(const std::string &text)
 Export::GreyImage shown(const std::vector<std::vector<bool>> &ink, bool invert, int pixels)
 {
     const int side = int(ink.size()) * pixels;
-    Export::GreyImage grey{side, side, std::vector<std::uint8_t>(std::size_t(side) * std::size_t(side))};
+    const auto width = std::size_t(side);
+    Export::GreyImage grey{side, side, std::vector<std::uint8_t>(width * width)};
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            grey.pixels[std::size_t(y) * std::size_t(side) + std::size_t(x)] =
+            grey.pixels[std::size_t(y) * width + std::size_t(x)] =
                 ink[std::size_t(y / pixels)][std::size_t(x / pixels)] != invert ? 0 : 255;
     return grey;
 }

@@ -10,7 +10,8 @@ namespace Symbol {
 BlockBatch::BlockBatch(std::size_t blocks)
     : m_blocks(blocks)
     , m_columns(int(std::clamp<std::size_t>(blocks, 1, MaxColumns)))
-    , m_rows(int((std::max<std::size_t>(blocks, 1) + std::size_t(m_columns) - 1) / std::size_t(m_columns)))
+    , m_rows(int((std::max<std::size_t>(blocks, 1) + std::size_t(m_columns) - 1)
+                 / std::size_t(m_columns)))
 {
 }
 

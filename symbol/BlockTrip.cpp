@@ -134,7 +134,8 @@ bool tripByBlocks(const SymbolRaster &raster, RgbImage &picture, std::size_t eno
         }
         const int rows = std::min(8, side - by * 8);
         for (int y = 0; y < rows; ++y) {
-            std::uint8_t *target = out.pixels.data() + (std::size_t(by) * 8 + std::size_t(y)) * stride;
+            std::uint8_t *target =
+                out.pixels.data() + (std::size_t(by) * 8 + std::size_t(y)) * stride;
             for (int bx = 0; bx < whole; ++bx)
                 std::memcpy(target + bx * 24, sources[std::size_t(bx)] + y * 24, 24);
             if (edgeBytes)

@@ -86,20 +86,23 @@ bool mapBlocks(const RgbImage &image, std::size_t limit, BlockMap &map)
         // same blocks.
         if (by > 0 && by * 8 + 8 <= image.height
             && std::memcmp(image.row(by * 8), image.row(by * 8 - 8), 8 * image.rowBytes()) == 0) {
-            std::memcpy(indexes, indexes - map.across, std::size_t(map.across) * sizeof(std::uint32_t));
+            std::memcpy(indexes, indexes - map.across,
+                        std::size_t(map.across) * sizeof(std::uint32_t));
             continue;
         }
         for (int y = 0; y < 8; ++y) {
             std::uint8_t *target = &grey[std::size_t(y) * padded];
             if (!greyRow(image.row(std::min(by * 8 + y, image.height - 1)), image.width, target))
                 return false;
-            std::memset(target + image.width, target[image.width - 1], padded - std::size_t(image.width));
+            std::memset(target + image.width, target[image.width - 1],
+                        padded - std::size_t(image.width));
         }
         BlockKey previous{};
         for (int bx = 0; bx < map.across; ++bx) {
             BlockKey key;
             for (int y = 0; y < 8; ++y)
-                std::memcpy(&key[std::size_t(y)], &grey[std::size_t(y) * std::size_t(padded) + std::size_t(bx) * 8], 8);
+                std::memcpy(&key[std::size_t(y)],
+                            &grey[std::size_t(y) * padded + std::size_t(bx) * 8], 8);
             // Neighbours are often alike: a run is looked up once.
             indexes[bx] = bx > 0 && key == previous ? indexes[bx - 1] : map.table.insert(key);
             previous = key;
@@ -209,7 +212,9 @@ struct CoefficientRows
                 JCOEF *target = luma.rows[r][bx];
                 if (by < JDIMENSION(map.down))
                     std::memcpy(target,
-                                (*self->luma)[map.index[std::size_t(by) * std::size_t(map.across) + std::size_t(bx)]].data(),
+                                (*self->luma)[map.index[std::size_t(by) * std::size_t(map.across)
+                                                        + std::size_t(bx)]]
+                                    .data(),
                                 sizeof(Coefficients));
                 else
                     std::memset(target, 0, sizeof(Coefficients));
