@@ -65,12 +65,16 @@ Export::SeenGreys greysOf(const Options &options)
 // blurs: further off is a module drawn wrong, or colours composed otherwise
 // than viewers do.
 void checkModules(const Symbol::SymbolRaster &raster, const Export::GreyImage &image,
-                  const Export::SeenGreys &greys, bool lossy)
+                  const Export::SeenGreys &greys, bool lossy, const Export::LogoPad &pad)
 {
     const double tolerance = lossy ? (greys.light - greys.dark) / 4 : 12;
     const int half = PixelsPerModule / 2;
     for (int y = 0; y < raster.modules(); ++y) {
         for (int x = 0; x < raster.modules(); ++x) {
+            // The logo shows over its pad.
+            if (x >= pad.first && x < pad.first + pad.side && y >= pad.first
+                && y < pad.first + pad.side)
+                continue;
             const int px = x * PixelsPerModule + half, py = y * PixelsPerModule + half;
             const double seen = (image.at(px - 1, py - 1) + image.at(px, py - 1)
                                  + image.at(px - 1, py) + image.at(px, py)) / 4.0;
@@ -127,7 +131,10 @@ void verifyPicture(const Options &options, const Symbol::SymbolRaster &raster,
     const Export::SeenGreys greys = greysOf(options);
     const double contrast = greys.light - greys.dark;
     if (contrast >= MinContrast)
-        checkModules(raster, image, greys, options.format->lossy && !options.symbol);
+        checkModules(raster, image, greys, options.format->lossy && !options.symbol,
+                     options.logo ? Export::logoPad(raster.modules(), options.margin,
+                                                    options.logoSize, options.logoRing)
+                                  : Export::LogoPad{});
     // Colours too close to tell apart are the reason, whatever the reader did.
     std::string colours;
     if (contrast <= 0) {

@@ -99,6 +99,54 @@ bool writePng(png_structp png, png_infop info, const Symbol::SymbolRaster &raste
     return true;
 }
 
+// The symbol with its logo, in 8-bit colour: RGB, or RGBA when a colour is
+// translucent. The logo is composed over the pad in sRGB, as viewers do.
+bool writeLogoPng(png_structp png, png_infop info, const Symbol::SymbolRaster &raster,
+                  const Appearance &appearance, const Rgba &logo, int room0, Sink &sink,
+                  std::vector<std::uint8_t> &row)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    const int side = raster.side(), scale = raster.scale();
+    const Colour &bg = appearance.background;
+    const Colour fg = over(appearance.foreground, bg);
+    const bool alpha = !bg.opaque() || !fg.opaque();
+    const std::size_t channels = alpha ? 4 : 3;
+    png_set_write_fn(png, &sink, writeData, flushData);
+    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8,
+                 alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (appearance.sizeMm || appearance.dpi) {
+        const double perMetre = appearance.sizeMm ? side / (*appearance.sizeMm / 1000)
+                                                  : *appearance.dpi / 0.0254;
+        const auto density = png_uint_32(std::clamp(std::lround(perMetre), 1L, 0x7FFFFFFFL));
+        png_set_pHYs(png, info, density, density, PNG_RESOLUTION_METER);
+    }
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    row.resize(std::size_t(side) * channels);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            Colour c = raster.isDark(x / scale, y / scale) ? fg : bg;
+            const int lx = x - room0, ly = y - room0;
+            if (lx >= 0 && ly >= 0 && lx < logo.width && ly < logo.height) {
+                const std::uint8_t *p =
+                    &logo.pixels[(std::size_t(ly) * std::size_t(logo.width) + std::size_t(lx)) * 4];
+                c = over(Colour{p[0], p[1], p[2], p[3]}, c);
+            }
+            std::uint8_t *q = &row[std::size_t(x) * channels];
+            q[0] = c.r;
+            q[1] = c.g;
+            q[2] = c.b;
+            if (alpha)
+                q[3] = c.a;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    return true;
+}
+
 constexpr std::string_view Names[] = {"png"};
 
 // With a size, the pixels a module are those that give the size at the dpi.
@@ -120,7 +168,7 @@ Symbol::SymbolRaster raster(std::string_view data, const Symbol::Encoding &encod
 
 void write(const PictureRequest &request, PictureSink &sink)
 {
-    sink.writeAll(pngOf(request.raster, request.appearance));
+    sink.writeAll(pngOf(request.raster, request.appearance, request.logo, request.pad));
 }
 
 std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &png, const ReadRequest &request)
@@ -138,7 +186,7 @@ std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &png, const Rea
 constinit const PictureFormat PngFormat = {
     .name = "png",
     .names = Names,
-    .takes = {.colours = true, .dpi = true, .size = true, .dpiWithSize = true},
+    .takes = {.colours = true, .dpi = true, .size = true, .dpiWithSize = true, .logo = true},
     .painted = true,
     .reader = "libpng",
     .raster = raster,
@@ -167,8 +215,14 @@ int pngScale(const Appearance &appearance, int modules, int scale)
     return int(std::lround(pixels));
 }
 
-std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appearance &appearance)
+std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,
+                                const Logo *logo, const LogoPad &pad)
 {
+    // The logo's room: the pad but half a module at each edge.
+    const int scale = raster.scale();
+    const int room0 = int(std::lround((pad.first + 0.5) * scale));
+    const int room = int(std::lround((pad.first + pad.side - 0.5) * scale)) - room0;
+    const Rgba pixels = logo && room > 0 ? logo->at(room, room) : Rgba{};
     Sink sink;
     sink.grey = blackOnWhite(appearance);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
@@ -178,7 +232,12 @@ std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appear
         throw Base::UserError("PNG error: out of memory");
     }
     std::vector<std::uint8_t> row(std::size_t(raster.side() + 7) / 8);
-    const bool written = writePng(png, info, raster, appearance, sink, row);
+    bool written = false;
+    if (logo) {
+        written = writeLogoPng(png, info, raster, appearance, pixels, room0, sink, row);
+    } else {
+        written = writePng(png, info, raster, appearance, sink, row);
+    }
     png_destroy_write_struct(&png, &info);
     if (!written)
         throw Base::UserError("PNG error: " + sink.error);

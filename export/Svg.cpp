@@ -28,7 +28,8 @@ std::string paint(const char *attribute, const Colour &c)
 
 } // namespace
 
-std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearance, int scale)
+std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearance, int scale,
+                  const Logo *logo, const LogoPad &pad)
 {
     const int m = raster.modules();
     const bool physical = appearance.sizeMm || appearance.dpi;
@@ -46,7 +47,9 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
     }
     const std::string side = physical ? decimal(sideMm, 4) + "mm" : decimal(sidePx, 0);
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"0 0 "
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\""
+                      + std::string(logo ? " xmlns:xlink=\"http://www.w3.org/1999/xlink\"" : "")
+                      + " version=\"1.1\" viewBox=\"0 0 "
                       + std::to_string(m) + " " + std::to_string(m) + "\" width=\"" + side
                       + "\" height=\"" + side + "\" shape-rendering=\"crispEdges\">\n";
     if (appearance.background.a > 0) {
@@ -59,7 +62,25 @@ std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearan
         out.append("M").append(std::to_string(x)).append(" ").append(std::to_string(y));
         out.append("h").append(width).append("v1h-").append(width).append("z");
     });
-    out += "\"/>\n</svg>\n";
+    out += "\"/>\n";
+    if (logo) {
+        // The logo embedded whole, fitted into the pad but half a module at
+        // each edge: an SVG one as a document of its own, drawn as vectors.
+        const LogoBox room = logoBox(pad, 1);
+        std::string data;
+        if (logo->isSvg()) {
+            const std::string &svg = logo->svg();
+            data = "data:image/svg+xml;base64,"
+                   + base64(reinterpret_cast<const std::uint8_t *>(svg.data()), svg.size());
+        } else {
+            const std::vector<std::uint8_t> png = logo->png();
+            data = "data:image/png;base64," + base64(png.data(), png.size());
+        }
+        out += "<image x=\"" + decimal(room.x, 4) + "\" y=\"" + decimal(room.y, 4) + "\" width=\""
+               + decimal(room.width, 4) + "\" height=\"" + decimal(room.height, 4)
+               + "\" preserveAspectRatio=\"xMidYMid meet\" xlink:href=\"" + data + "\"/>\n";
+    }
+    out += "</svg>\n";
     return out;
 }
 
@@ -69,7 +90,8 @@ constexpr std::string_view Names[] = {"svg"};
 
 void write(const PictureRequest &request, PictureSink &sink)
 {
-    const std::string svg = svgOf(request.raster, request.appearance, request.scale);
+    const std::string svg =
+        svgOf(request.raster, request.appearance, request.scale, request.logo, request.pad);
     sink.writeAll({svg.begin(), svg.end()});
 }
 
@@ -86,7 +108,7 @@ std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &svg, const Rea
 constinit const PictureFormat SvgFormat = {
     .name = "svg",
     .names = Names,
-    .takes = {.colours = true, .dpi = true, .size = true},
+    .takes = {.colours = true, .dpi = true, .size = true, .logo = true},
     .binary = false,
     .reader = "librsvg",
     .raster = drawnRaster,

@@ -19,8 +19,11 @@ inline constexpr double MaxSvgSidePx = 1000000;
 /// transparent), with crisp edges. The view box is in modules; width and
 /// height are in millimetres when a size or a dpi is given, else in pixels at
 /// `scale` pixels a module. Lengths are plain decimals, never exponents.
+/// With a logo, an <image> of it (a data: URI of its SVG document or of its
+/// pixels as PNG) over `pad`, whose modules the raster has light.
 /// @throws Base::UserError when a side would be below MinPageSidePt or
 ///         above MaxSvgSidePx
-std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearance, int scale);
+std::string svgOf(const Symbol::SymbolRaster &raster, const Appearance &appearance, int scale,
+                  const Logo *logo = nullptr, const LogoPad &pad = {});
 
 } // namespace Export

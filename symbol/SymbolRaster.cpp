@@ -183,4 +183,13 @@ SymbolRaster SymbolRaster::withModuleFlipped(int x, int y) const
     return copy;
 }
 
+SymbolRaster SymbolRaster::withLightSquare(int first, int side) const
+{
+    SymbolRaster copy = *this;
+    for (int y = first; y < first + side; ++y)
+        for (int x = first; x < first + side; ++x)
+            copy.m_matrix.set(x, y, false);
+    return copy;
+}
+
 } // namespace Symbol
