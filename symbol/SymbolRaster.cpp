@@ -147,7 +147,7 @@ SymbolRaster::SymbolRaster(std::string_view data, int scale, const Encoding &enc
     // Only bit 0 tells dark from light; the other bits are the encoder's own
     // markings.
     for (int y = 0; y < code->width; ++y) {
-        const unsigned char *row = code->data + std::size_t(y) * code->width;
+        const unsigned char *row = code->data + std::size_t(y) * std::size_t(code->width);
         for (int x = 0; x < code->width; ++x)
             m_matrix.set(x + margin, y + margin, row[x] & 1);
     }
