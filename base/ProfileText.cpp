@@ -199,7 +199,15 @@ void ProfileText::write(std::string_view section,
                 m_content += lineBreak;
             m_content += lineBreak;
         }
+        // GCC 12 false positive: -Wrestrict sees an overlap in the inlined string concatenation.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         m_content += "[" + std::string(section) + "]" + lineBreak;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         for (const auto &[key, value] : unique)
             m_content += key + "=" + value + lineBreak;
         parse();

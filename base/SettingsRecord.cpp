@@ -19,7 +19,7 @@ std::array<std::uint8_t, SettingsRecord::Size> SettingsRecord::toBytes() const
     std::array<std::uint8_t, Size> bytes{};
     const auto value = static_cast<std::uint32_t>(scale);
     for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        bytes[std::size_t(i)] = static_cast<std::uint8_t>(value >> (8 * i));
     std::copy(carriedBytes.begin(), carriedBytes.end(), bytes.begin() + 4);
     return bytes;
 }

@@ -2,9 +2,10 @@
 // at scales 1, 8 and 32. Run: build/bench/symbol_bench
 // Encode + Paint + JpegEncode + JpegDecode is the sum the whole Pipeline is
 // measured against; Bitmap is the whole BMP raster of writeSymbolBitmap
-// (encoding, one allocation, painting).
+// (encoding, one allocation, painting). Png is the maker's PNG writer.
 
 #include "export/BmpHeader.h"
+#include "export/Png.h"
 #include "export/SymbolBitmap.h"
 #include "symbol/BlockTrip.h"
 #include "symbol/GreyJpeg.h"
@@ -152,6 +153,28 @@ void SaveJpegMemo(benchmark::State &state)
         benchmark::DoNotOptimize(Symbol::encodeGreyJpeg(preview, Symbol::Memo::Always));
 }
 
+// The PNG file of a symbol in black and white, for the PNG bytes' cases:
+// versions 1, 10 and 40 at scales 1, 2 and 8.
+void pngArgs(benchmark::internal::Benchmark *b)
+{
+    for (int version : {1, 10, 40})
+        for (int scale : {1, 2, 8})
+            b->Args({version, scale});
+    b->Unit(benchmark::kMicrosecond);
+}
+
+void Png(benchmark::State &state)
+{
+    const Symbol::SymbolRaster raster(textFor(int(state.range(0))).c_str(), int(state.range(1)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> png = Export::pngOf(raster, {});
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
 void Pipeline(benchmark::State &state)
 {
     const std::string text = textFor(int(state.range(0)));
@@ -175,4 +198,5 @@ BENCHMARK(Pipeline)->Name("PipelineSweep")->Apply(sweepArgs);
 BENCHMARK(BlockTrip)->Apply(tripArgs);
 BENCHMARK(SaveJpegPlain)->Apply(tripArgs);
 BENCHMARK(SaveJpegMemo)->Apply(tripArgs);
+BENCHMARK(Png)->Apply(pngArgs);
 BENCHMARK_MAIN();

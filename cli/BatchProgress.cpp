@@ -35,7 +35,7 @@ BatchProgress::~BatchProgress()
 void BatchProgress::show(double seconds)
 {
     const Counts counts = m_counts();
-    const double rate = counts.done / std::max(seconds, 1e-3);
+    const double rate = double(counts.done) / std::max(seconds, 1e-3);
     std::string line = "\r\033[K" + std::to_string(counts.done) + " pictures  "
                        + std::to_string(long(rate)) + "/s";
     if (m_inputSize > 0 && counts.read > 0) {

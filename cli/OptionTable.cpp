@@ -190,6 +190,18 @@ std::vector<OptionSpec> makeTable()
          "read the picture back with a reader of its format and\n"
          "fail, writing nothing, unless readers take it for the text",
          Completion::None, {}, false, [](P &p, S, S) { p.options.verify = true; }},
+        {{"--logo"}, "FILE",
+         "a PNG or SVG logo over the middle (png, svg, pdf, eps);\n"
+         "the picture is always read back as with --verify",
+         Completion::Files, {}, false, [](P &p, S, S value) { p.options.logoFile = value; }},
+        {{"--logo-size"}, "P",
+         "the logo's pad at most P % of the side (default 20; at\n"
+         "most 38 at level M, 50 at Q, 54 at H)",
+         Completion::None, {}, false,
+         [](P &p, S name, S value) {
+             p.options.logoSize = wholeNumber(name, value, 1, 100);
+             p.logoSized = true;
+         }},
         {{"--batch"}, "",
          "one picture a line of standard input (or --input FILE);\n"
          "-o holds {n}, {n:WIDTH} (WIDTH 1 to 9) or {text}; a line\n"

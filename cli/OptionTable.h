@@ -21,6 +21,7 @@ struct Parsing
     bool scaled = false;             ///< --scale was given
     bool levelGiven = false;         ///< --level was given
     std::vector<std::string> looks;  ///< --fg, --bg, --dpi, --size as they came
+    bool logoSized = false;          ///< --logo-size was given
 };
 
 /// What a shell offers for an option's value.

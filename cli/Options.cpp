@@ -56,6 +56,40 @@ void checkAppearance(const Parsing &parsing)
     }
 }
 
+// A logo needs a format that shows it and error correction to spare, in
+// one QR Code symbol.
+void checkLogo(const Parsing &parsing)
+{
+    const Options &options = parsing.options;
+    if (!options.logoFile) {
+        if (parsing.logoSized)
+            throw UsageError("--logo-size is for --logo");
+        return;
+    }
+    if (options.micro)
+        throw UsageError("--logo is not for --micro: a Micro QR symbol has no room for one");
+    if (options.split != 0)
+        throw UsageError("--logo is for one symbol, not --split");
+    if (!options.format->takes.logo)
+        throw UsageError(std::string("--logo does nothing for ")
+                             .append(options.format->name)
+                             .append(": png, svg, pdf and eps show a logo"));
+    static const char *const names[] = {"L", "M", "Q", "H"};
+    static const int restored[] = {7, 15, 25, 30};
+    const auto level = static_cast<std::size_t>(options.level);
+    const int most = Export::maxLogoPercent(options.level);
+    if (most == 0)
+        throw UsageError("--logo needs error correction to spare, and level L has none: use "
+                         "--level M, Q or H");
+    if (options.logoSize > most)
+        throw UsageError("--logo-size " + std::to_string(options.logoSize) + " hides about "
+                         + std::to_string(options.logoSize * options.logoSize / 100)
+                         + " % of the symbol, and level " + names[level] + " restores about "
+                         + std::to_string(restored[level]) + " %: give at most --logo-size "
+                         + std::to_string(most)
+                         + (options.level == Symbol::Level::H ? "" : ", or a higher --level"));
+}
+
 // The rules between the options that choose the symbol.
 // Micro QR's levels: L (error detection only in M1), M from M2, Q in M4.
 void checkMicro(Parsing &parsing)
@@ -139,9 +173,16 @@ void applyRules(Parsing &parsing)
     } else if (options.input && options.text) {
         throw UsageError("--input and TEXT both give the text: use one of them");
     }
+    checkLogo(parsing);
 }
 
 } // namespace
+
+void loadLogo(Options &options)
+{
+    if (options.logoFile)
+        options.logo = std::make_shared<const Export::Logo>(Export::Logo::fromFile(*options.logoFile));
+}
 
 Options parseArguments(const std::vector<std::string> &arguments)
 {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "export/Appearance.h"
+#include "export/Logo.h"
 #include "export/PictureFormat.h"
 #include "symbol/SymbolRaster.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,6 +43,10 @@ struct Options
     int split = 0;               ///< --split: symbols of a sequence, SplitAuto, or 0
     std::optional<std::string> input; ///< --input FILE, for --batch
     Export::Appearance appearance;
+    std::optional<std::string> logoFile;      ///< --logo FILE
+    int logoSize = 20;                        ///< --logo-size, percent of the side
+    std::shared_ptr<const Export::Logo> logo; ///< logoFile's logo, once read (loadLogo)
+    int logoRing = 0; ///< modules of pad more a side: read-back's margin (see Picture.cpp)
 };
 
 /// A command line that makes no sense; what() says why, in one line.
@@ -54,5 +60,9 @@ public:
 /// "--version", before "--" ask for that and nothing else is checked.
 /// @throws UsageError
 Options parseArguments(const std::vector<std::string> &arguments);
+
+/// Reads --logo's file into `options.logo`.
+/// @throws Base::UserError "cannot use the logo FILE: ..."
+void loadLogo(Options &options);
 
 } // namespace Cli

@@ -70,9 +70,73 @@ Symbol::Encoding encodingOf(const Options &options, const Symbol::StructuredAppe
     return {options.level, options.eci, options.margin, options.symVersion, options.micro, part};
 }
 
+Export::LogoPad padOf(const Options &options, const Symbol::SymbolRaster &raster)
+{
+    return options.logo ? Export::logoPad(raster.modules(), options.margin, options.logoSize,
+                                          options.logoRing)
+                        : Export::LogoPad{};
+}
+
 Export::PictureRequest requestOf(const Options &options, const Symbol::SymbolRaster &raster)
 {
-    return {raster, options.appearance, options.scale, options.invert, options.symbol};
+    return {raster,         options.appearance,      options.scale,
+            options.invert, options.symbol,          options.logo.get(),
+            padOf(options, raster)};
+}
+
+// Reads a picture with a logo back, and then once more with the pad a
+// module wider on every side (short of the finder, timing and format
+// patterns): a logo that ZXing only just reads past may be one that less
+// forgiving readers (zbarimg) do not.
+void verifyLogoPicture(const Options &options, const Symbol::SymbolRaster &raster,
+                       const std::vector<std::uint8_t> &bytes, const std::string &text)
+{
+    verifyPicture(options, raster, bytes, text);
+    Options wider = options;
+    wider.logoRing = 1;
+    const Symbol::SymbolRaster widerRaster = rasterFor(wider, text);
+    try {
+        verifyPicture(wider, widerRaster, pictureBytes(wider, widerRaster), text);
+    } catch (const Base::UserError &) {
+        throw Base::UserError("verification failed: it reads back only just (not with the pad "
+                              "a module wider)");
+    }
+}
+
+// Reads a picture with a logo back; when it does not read, finds the
+// largest logo size that does, by trying each smaller pad.
+void verifyWithLogo(const Options &options, const Symbol::SymbolRaster &raster,
+                    const std::vector<std::uint8_t> &bytes, const std::string &text)
+{
+    try {
+        verifyLogoPicture(options, raster, bytes, text);
+        return;
+    } catch (const Base::UserError &failure) {
+        // A reader that could not run says so as it is.
+        if (std::string_view(failure.what()).rfind("verification failed: ", 0) != 0)
+            throw;
+        Options smaller = options;
+        int lastSide = padOf(options, raster).side;
+        std::string advice = "no smaller logo reads back either";
+        for (smaller.logoSize = options.logoSize - 1; smaller.logoSize >= 1; --smaller.logoSize) {
+            try {
+                const Symbol::SymbolRaster tried = rasterFor(smaller, text);
+                const int side = padOf(smaller, tried).side;
+                if (side == lastSide)
+                    continue;
+                lastSide = side;
+                verifyLogoPicture(smaller, tried, pictureBytes(smaller, tried), text);
+                advice = "at --logo-size " + std::to_string(smaller.logoSize) + " it reads back";
+                break;
+            } catch (const Base::UserError &) {
+                // too small for a pad, or does not read either
+            }
+        }
+        if (options.level != Symbol::Level::H)
+            advice += ", or raise --level";
+        throw Base::UserError(std::string(failure.what()) + " with the logo at "
+                              + std::to_string(options.logoSize) + " % of the side; " + advice);
+    }
 }
 
 // The longest run of `fill` (a digit, a capital, or NUL for 8-bit data) a
@@ -189,8 +253,12 @@ std::string failureText(const std::exception &error)
 Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data,
                                const Symbol::StructuredAppend &part)
 {
-    return options.format->raster(data, encodingOf(options, part), options.appearance,
-                                  options.scale);
+    Symbol::SymbolRaster raster = options.format->raster(data, encodingOf(options, part),
+                                                         options.appearance, options.scale);
+    if (!options.logo || raster.status() != Symbol::SymbolStatus::Ok)
+        return raster;
+    const Export::LogoPad pad = padOf(options, raster);
+    return raster.withLightSquare(pad.first, pad.side);
 }
 
 void writePicture(const Options &options, const Symbol::SymbolRaster &raster,
@@ -220,10 +288,13 @@ void makePicture(const Options &options, const std::string &text,
     checkVersion(options, raster);
 
     Destination destination(output);
-    if (options.verify) {
-        // Read back before anything is written.
+    if (options.verify || options.logo) {
+        // Read back before anything is written; a logo is always read back.
         const std::vector<std::uint8_t> bytes = pictureBytes(options, raster);
-        verifyPicture(options, raster, bytes, text);
+        if (options.logo)
+            verifyWithLogo(options, raster, bytes, text);
+        else
+            verifyPicture(options, raster, bytes, text);
         destination.writeAll(bytes);
     } else {
         // The largest pictures, the raw raster and the BMP, go straight into

@@ -16,10 +16,10 @@ namespace Cli {
 
 /// The symbol of `data` as the options ask, at the pixels a module its
 /// format paints (PNG with --size: those that give the size at the dpi; a
-/// drawn format: 1, its size given by the scale). status() tells whether it
-/// could be made.
+/// drawn format: 1, its size given by the scale), the pad under a logo
+/// light. status() tells whether it could be made.
 /// @throws Base::UserError when --size is too small or too large for a PNG
-///         picture
+///         picture, or the logo's pad does not fit the symbol
 Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data,
                                const Symbol::StructuredAppend &part = {});
 
@@ -31,7 +31,9 @@ std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::Sym
 /// the options ask and writes it to the
 /// file `output` (replaced safely; a FIFO or a device written as it is) or,
 /// when nullopt, to standard output; with --verify, reads it back first and
-/// writes nothing when it does not read as the text.
+/// writes nothing when it does not read as the text. A picture with a logo
+/// is always read back; when it does not read, the error names the largest
+/// logo size that does.
 /// @throws Base::FileError when the file cannot be written;
 ///         Base::UserError with the reason; std::bad_alloc
 void makePicture(const Options &options, const std::string &text,

@@ -24,10 +24,12 @@ constexpr int PixelsPerModule = 4;
 std::string shown(std::string_view text)
 {
     std::string out;
-    for (unsigned char c : text.substr(0, 200))
+    for (const char byte : text.substr(0, 200)) {
+        const auto c = static_cast<unsigned char>(byte);
         out += c < 0x20 || c == 0x7F
                    ? std::string("\\x") + "0123456789abcdef"[c >> 4] + "0123456789abcdef"[c & 15]
-                   : std::string(1, char(c));
+                   : std::string(1, byte);
+    }
     return out + (text.size() > 200 ? "..." : "");
 }
 
@@ -63,12 +65,16 @@ Export::SeenGreys greysOf(const Options &options)
 // blurs: further off is a module drawn wrong, or colours composed otherwise
 // than viewers do.
 void checkModules(const Symbol::SymbolRaster &raster, const Export::GreyImage &image,
-                  const Export::SeenGreys &greys, bool lossy)
+                  const Export::SeenGreys &greys, bool lossy, const Export::LogoPad &pad)
 {
     const double tolerance = lossy ? (greys.light - greys.dark) / 4 : 12;
     const int half = PixelsPerModule / 2;
     for (int y = 0; y < raster.modules(); ++y) {
         for (int x = 0; x < raster.modules(); ++x) {
+            // The logo shows over its pad.
+            if (x >= pad.first && x < pad.first + pad.side && y >= pad.first
+                && y < pad.first + pad.side)
+                continue;
             const int px = x * PixelsPerModule + half, py = y * PixelsPerModule + half;
             const double seen = (image.at(px - 1, py - 1) + image.at(px, py - 1)
                                  + image.at(px - 1, py) + image.at(px, py)) / 4.0;
@@ -97,11 +103,11 @@ bool isUtf8(std::string_view data)
         const auto c = static_cast<unsigned char>(data[i]);
         const int length = c < 0x80 ? 1 : c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3
                                       : c >= 0xF0 && c < 0xF5 ? 4 : 0;
-        if (length == 0 || i + length > data.size())
+        if (length == 0 || i + std::size_t(length) > data.size())
             return false;
         std::uint32_t point = length == 1 ? c : c & (0x7F >> length);
         for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(data[i + k]);
+            const auto next = static_cast<unsigned char>(data[i + std::size_t(k)]);
             if ((next & 0xC0) != 0x80)
                 return false;
             point = point << 6 | (next & 0x3F);
@@ -126,7 +132,10 @@ void verifyPicture(const Options &options, const Symbol::SymbolRaster &raster,
     const Export::SeenGreys greys = greysOf(options);
     const double contrast = greys.light - greys.dark;
     if (contrast >= MinContrast)
-        checkModules(raster, image, greys, options.format->lossy && !options.symbol);
+        checkModules(raster, image, greys, options.format->lossy && !options.symbol,
+                     options.logo ? Export::logoPad(raster.modules(), options.margin,
+                                                    options.logoSize, options.logoRing)
+                                  : Export::LogoPad{});
     // Colours too close to tell apart are the reason, whatever the reader did.
     std::string colours;
     if (contrast <= 0) {

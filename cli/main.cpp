@@ -127,9 +127,11 @@ int main(int argc, char **argv)
     Export::useReadModule(Cli::loadedReadModule);
     try {
         // Loaded now, so that a run that cannot verify fails before it makes
-        // anything.
-        if (options.verify)
+        // anything; a logo is always read back (and an SVG one drawn by the
+        // readers' librsvg).
+        if (options.verify || options.logoFile)
             Export::readModule();
+        Cli::loadLogo(options);
         if (options.batch)
             return Cli::runBatch(options) == 0 ? 0 : 1;
         // A sequence holds up to 16 symbols' worth.

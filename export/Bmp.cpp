@@ -80,9 +80,10 @@ void emitBmp(const Symbol::RgbImage &image, PictureSink &sink)
     for (int y = image.height - 1; y >= 0; --y) {
         const std::uint8_t *source = image.row(y);
         for (int x = 0; x < image.width; ++x) {
-            row[3 * x] = source[3 * x + 2];
-            row[3 * x + 1] = source[3 * x + 1];
-            row[3 * x + 2] = source[3 * x];
+            const std::size_t at = 3 * std::size_t(x);
+            row[at] = source[at + 2];
+            row[at + 1] = source[at + 1];
+            row[at + 2] = source[at];
         }
         sink.write(row.data(), row.size());
     }

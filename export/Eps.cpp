@@ -36,10 +36,43 @@ std::string creationDate()
     return line.append(text).append("\n");
 }
 
+// The logo's pixels composed over the background (or white paper, when it
+// is left out) as an RGB image read from the file in hexadecimal, into its
+// room in the pad, in module units (rows from the bottom).
+std::string logoImage(const Logo &logo, const LogoPad &pad, const Colour &background, int m)
+{
+    const Rgba pixels = logo.embedded();
+    const LogoBox at = logoBox(pad, logo.aspect());
+    const Colour paper = background.a != 0 ? background : Colour{255, 255, 255, 255};
+    const std::string w = std::to_string(pixels.width), h = std::to_string(pixels.height);
+    std::string out = "gsave " + decimal(at.x, 4) + " " + decimal(m - at.y - at.height, 4)
+                      + " translate " + decimal(at.width, 4) + " " + decimal(at.height, 4)
+                      + " scale\n/DeviceRGB setcolorspace\n<< /ImageType 1 /Width " + w
+                      + " /Height " + h + " /BitsPerComponent 8 /Decode [0 1 0 1 0 1]"
+                      + " /ImageMatrix [" + w + " 0 0 -" + h + " 0 " + h + "]"
+                      + " /DataSource currentfile /ASCIIHexDecode filter >> image\n";
+    static const char digits[] = "0123456789abcdef";
+    std::size_t onLine = 0;
+    for (std::size_t i = 0; i < pixels.pixels.size(); i += 4) {
+        const std::uint8_t *p = &pixels.pixels[i];
+        const Colour c = over(Colour{p[0], p[1], p[2], p[3]}, paper);
+        for (const std::uint8_t v : {c.r, c.g, c.b}) {
+            out += digits[v >> 4];
+            out += digits[v & 15];
+        }
+        // DSC keeps lines under 256 bytes.
+        if (++onLine == 40) {
+            out += '\n';
+            onLine = 0;
+        }
+    }
+    return out.append(">\ngrestore\n");
+}
+
 } // namespace
 
 std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,
-                                int scale)
+                                int scale, const Logo *logo, const LogoPad &pad)
 {
     const Colour &fg = appearance.foreground;
     const Colour &bg = appearance.background;
@@ -76,7 +109,10 @@ std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appear
         out.append(std::to_string(x)).append(" ").append(std::to_string(m - 1 - y));
         out.append(" ").append(std::to_string(length)).append(" R");
     });
-    out.append("\n").append(rgb(fg)).append("fill\nend\nrestore\nshowpage\n%%EOF\n");
+    out.append("\n").append(rgb(fg)).append("fill\n");
+    if (logo)
+        out += logoImage(*logo, pad, bg, m);
+    out.append("end\nrestore\nshowpage\n%%EOF\n");
     return {out.begin(), out.end()};
 }
 
@@ -86,7 +122,8 @@ constexpr std::string_view Names[] = {"eps"};
 
 void write(const PictureRequest &request, PictureSink &sink)
 {
-    sink.writeAll(epsOf(request.raster, request.appearance, request.scale));
+    sink.writeAll(
+        epsOf(request.raster, request.appearance, request.scale, request.logo, request.pad));
 }
 
 std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &eps, const ReadRequest &request)
@@ -99,7 +136,7 @@ std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &eps, const Rea
 constinit const PictureFormat EpsFormat = {
     .name = "eps",
     .names = Names,
-    .takes = {.colours = true, .dpi = true, .size = true},
+    .takes = {.colours = true, .dpi = true, .size = true, .logo = true},
     .opaqueOnly = "EPS cannot show it: PostScript has no transparency",
     .reader = "gs",
     .raster = drawnRaster,

@@ -17,10 +17,12 @@ extern const PictureFormat EpsFormat;
 /// page rounded outward to whole points, %%HiResBoundingBox the exact page.
 /// No date of making, unless SOURCE_DATE_EPOCH gives one, so the same symbol
 /// gives the same bytes.
+/// With a logo, its pixels (Logo::embedded) composed over the background as
+/// an RGB image, over `pad`, whose modules the raster has light.
 /// @throws Base::UserError for a translucent colour (PostScript has no
 ///         transparency; a wholly transparent background is left out), or
 ///         when the page would be below MinPageSidePt or above MaxPageSidePt
 std::vector<std::uint8_t> epsOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,
-                                int scale);
+                                int scale, const Logo *logo = nullptr, const LogoPad &pad = {});
 
 } // namespace Export

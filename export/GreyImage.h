@@ -13,7 +13,10 @@ struct GreyImage
     int height = 0;
     std::vector<std::uint8_t> pixels;
 
-    std::uint8_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+    std::uint8_t at(int x, int y) const
+    {
+        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
 };
 
 /// The grey of a colour in sRGB over white, composed as image viewers do:
@@ -34,11 +37,12 @@ inline int under(int i, std::int64_t length, int side)
 template <class GreyAt>
 GreyImage sampled(int width, int height, int side, GreyAt greyAt)
 {
-    GreyImage out{side, side, std::vector<std::uint8_t>(std::size_t(side) * side)};
+    GreyImage out{side, side, std::vector<std::uint8_t>(std::size_t(side) * std::size_t(side))};
     for (int y = 0; y < side; ++y) {
         const int sy = under(y, height, side);
         for (int x = 0; x < side; ++x)
-            out.pixels[std::size_t(y) * side + x] = greyAt(under(x, width, side), sy);
+            out.pixels[std::size_t(y) * std::size_t(side) + std::size_t(x)] =
+                greyAt(under(x, width, side), sy);
     }
     return out;
 }

@@ -69,24 +69,60 @@ std::string states(const Appearance &appearance)
 } // namespace
 
 std::vector<std::uint8_t> pdfOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,
-                                int scale)
+                                int scale, const Logo *logo, const LogoPad &pad)
 {
     const double side = pageSidePt(appearance, raster.modules(), scale, "PDF");
     const std::string box = decimal(side, 4);
-    const std::string content = deflated(drawing(raster, appearance, side));
-    const std::string objects[] = {
+    std::string page = drawing(raster, appearance, side);
+    std::string resources = states(appearance);
+    std::vector<std::string> images;
+    if (logo) {
+        // The logo's pixels as an image, its transparency a soft mask, drawn
+        // in module units (rows from the bottom) into its room in the pad.
+        const Rgba pixels = logo->embedded();
+        const LogoBox at = logoBox(pad, logo->aspect());
+        const int m = raster.modules();
+        page.append("q ").append(decimal(at.width, 4)).append(" 0 0 ");
+        page.append(decimal(at.height, 4)).append(" ").append(decimal(at.x, 4)).append(" ");
+        page.append(decimal(m - at.y - at.height, 4)).append(" cm /Logo Do Q\n");
+        std::string rgb, alpha;
+        bool translucent = false;
+        for (std::size_t i = 0; i < pixels.pixels.size(); i += 4) {
+            rgb.append(reinterpret_cast<const char *>(&pixels.pixels[i]), 3);
+            alpha += char(pixels.pixels[i + 3]);
+            translucent = translucent || pixels.pixels[i + 3] != 255;
+        }
+        const std::string size = " /Width " + std::to_string(pixels.width) + " /Height "
+                                 + std::to_string(pixels.height)
+                                 + " /BitsPerComponent 8 /Filter /FlateDecode";
+        const auto image = [&size](const char *space, const std::string &extra,
+                                   const std::string &data) {
+            const std::string packed = deflated(data);
+            return "<< /Type /XObject /Subtype /Image /ColorSpace /" + std::string(space) + size
+                   + extra + " /Length " + std::to_string(packed.size()) + " >>\nstream\n"
+                   + packed + "\nendstream";
+        };
+        images.push_back(image("DeviceRGB", translucent ? " /SMask 7 0 R" : "", rgb));
+        if (translucent)
+            images.push_back(image("DeviceGray", "", alpha));
+        resources += " /XObject << /Logo 6 0 R >>";
+    }
+    const std::string content = deflated(page);
+    std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box + " " + box
-            + "] /Resources <<" + states(appearance) + " >> /Contents 4 0 R >>",
+            + "] /Resources <<" + resources + " >> /Contents 4 0 R >>",
         "<< /Length " + std::to_string(content.size()) + " /Filter /FlateDecode >>\nstream\n"
             + content + "\nendstream",
         // No date of making: the same symbol gives the same bytes.
         "<< /Creator (orvane-qr-make) /Producer (orvane-qr-make) >>",
     };
+    objects.insert(objects.end(), images.begin(), images.end());
+    const std::string count = std::to_string(objects.size() + 1);
     std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    std::string table = "xref\n0 6\n0000000000 65535 f \n";
-    for (std::size_t i = 0; i < std::size(objects); ++i) {
+    std::string table = "xref\n0 " + count + "\n0000000000 65535 f \n";
+    for (std::size_t i = 0; i < objects.size(); ++i) {
         char entry[24];
         std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", out.size());
         table += entry;
@@ -94,7 +130,7 @@ std::vector<std::uint8_t> pdfOf(const Symbol::SymbolRaster &raster, const Appear
         out.append("\nendobj\n");
     }
     const std::size_t tableAt = out.size();
-    out.append(table).append("trailer\n<< /Size 6 /Root 1 0 R /Info 5 0 R >>\nstartxref\n");
+    out.append(table).append("trailer\n<< /Size " + count + " /Root 1 0 R /Info 5 0 R >>\nstartxref\n");
     out.append(std::to_string(tableAt)).append("\n%%EOF\n");
     return {out.begin(), out.end()};
 }
@@ -105,7 +141,8 @@ constexpr std::string_view Names[] = {"pdf"};
 
 void write(const PictureRequest &request, PictureSink &sink)
 {
-    sink.writeAll(pdfOf(request.raster, request.appearance, request.scale));
+    sink.writeAll(
+        pdfOf(request.raster, request.appearance, request.scale, request.logo, request.pad));
 }
 
 std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &pdf, const ReadRequest &request)
@@ -118,7 +155,7 @@ std::optional<ReadBack> readBack(const std::vector<std::uint8_t> &pdf, const Rea
 constinit const PictureFormat PdfFormat = {
     .name = "pdf",
     .names = Names,
-    .takes = {.colours = true, .dpi = true, .size = true},
+    .takes = {.colours = true, .dpi = true, .size = true, .logo = true},
     .reader = "pdftoppm",
     .raster = drawnRaster,
     .write = write,

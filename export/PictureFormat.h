@@ -2,6 +2,7 @@
 
 #include "export/Appearance.h"
 #include "export/GreyImage.h"
+#include "export/Logo.h"
 #include "symbol/RgbImage.h"
 #include "symbol/SymbolRaster.h"
 
@@ -25,6 +26,7 @@ struct FormatOptions
     bool dpiWithSize = false;  ///< a dpi and a size together (pixels at a size)
     bool invert = false;       ///< ink for light modules
     bool symbolRaster = false; ///< the exact raster in place of the preview
+    bool logo = false;         ///< a logo over the middle
 };
 
 /// What one picture is made from.
@@ -36,6 +38,9 @@ struct PictureRequest
     int scale = 8; ///< pixels a module asked for: a drawn picture's size
     bool invert = false;
     bool symbolRaster = false;
+    /// A logo drawn over `pad`, whose modules the raster has light.
+    const Logo *logo = nullptr;
+    LogoPad pad = {};
 };
 
 /// How a picture is read back: at `pixels` a module of a symbol `modules`

@@ -24,7 +24,10 @@ int pngScale(const Appearance &appearance, int modules, int scale);
 /// for black on white, else a 1-bit palette of the two colours (with their
 /// transparency). With a size, the density (pHYs) makes the pixels that size;
 /// with only a dpi, it is the dpi.
+/// With a logo, 8-bit colour, the logo's pixels laid over `pad` (whose
+/// modules the raster has light).
 /// @throws Base::UserError "PNG error: ..."
-std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appearance &appearance);
+std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,
+                                const Logo *logo = nullptr, const LogoPad &pad = {});
 
 } // namespace Export

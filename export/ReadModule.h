@@ -50,6 +50,16 @@ struct OrvaneQrReaders
     /// `take` (which must not throw) when one is found.
     int (*decodeQr)(const std::uint8_t *grey, int width, int height, void *context,
                     void (*take)(void *context, const OrvaneQrDecoded *decoded));
+    /// An SVG logo's intrinsic size in CSS pixels into `width` and
+    /// `height`; when it has none, librsvg's reason into `why` (`whySize`
+    /// bytes, NUL-terminated).
+    int (*svgLogoSize)(const std::uint8_t *svg, std::size_t size, double *width, double *height,
+                       char *why, std::size_t whySize);
+    /// An SVG logo drawn into `width` x `height` RGBA pixels (not
+    /// premultiplied, 4 * width * height bytes), its aspect kept, centred;
+    /// when it cannot be, librsvg's reason into `why`.
+    int (*svgLogoPixels)(const std::uint8_t *svg, std::size_t size, int width, int height,
+                         std::uint8_t *rgba, char *why, std::size_t whySize);
 };
 
 /// The module's one exported function.

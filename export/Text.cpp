@@ -63,16 +63,18 @@ std::optional<GreyImage> greyOfText(const std::string &text, bool invert, int pi
     if (m == 0 || ink.size() != std::size_t(m + 1) / 2 * 2 || !blankHalfRow)
         return std::nullopt;
     const int side = m * pixels;
-    GreyImage grey{side, side, std::vector<std::uint8_t>(std::size_t(side) * side, 255)};
+    const auto width = std::size_t(side);
+    GreyImage grey{side, side, std::vector<std::uint8_t>(width * width, 255)};
     for (int y = 0; y < m; ++y) {
-        if (int(ink[y].size()) != m)
+        const std::vector<bool> &inkRow = ink[std::size_t(y)];
+        if (int(inkRow.size()) != m)
             return std::nullopt;
         for (int x = 0; x < m; ++x) {
-            if (ink[y][x] == invert)
+            if (inkRow[std::size_t(x)] == invert)
                 continue; // a light module
             for (int py = y * pixels; py < (y + 1) * pixels; ++py)
-                std::fill_n(&grey.pixels[std::size_t(py) * side + std::size_t(x) * pixels], pixels,
-                            0);
+                std::fill_n(&grey.pixels[std::size_t(py) * width + std::size_t(x * pixels)],
+                            pixels, 0);
         }
     }
     return grey;

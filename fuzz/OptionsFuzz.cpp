@@ -160,6 +160,8 @@ struct Expected
     bool symbol = false, eci = false, invert = false, verify = false, batch = false;
     bool strictVersion = false, micro = false;
     int symVersion = 0, split = 0; // split: -1 for auto
+    std::optional<std::string> logo;
+    int logoSize = 20;
     Export::Colour fg{0, 0, 0, 255}, bg{255, 255, 255, 255};
     std::optional<double> dpi, sizeMm;
 };
@@ -182,12 +184,12 @@ std::optional<Expected> meaning(const std::vector<std::string> &arguments)
         {"--dpi", true},  {"--size", true},   {"--input", true},  {"--eci", false},
         {"--invert", false}, {"--symbol", false}, {"--verify", false}, {"--batch", false},
         {"--symversion", true}, {"--strict-version", false}, {"--micro", false},
-        {"--split", true},
+        {"--split", true}, {"--logo", true}, {"--logo-size", true},
         // Met only after a "--" that was an option's value: they ask for
         // help or the version all the same, of a command line that is right.
         {"--help", false}, {"-h", false}, {"--version", false}};
     bool optionsEnd = false, haveOutput = false, scaled = false, look = false;
-    bool colours = false, levelGiven = false;
+    bool colours = false, levelGiven = false, logoSized = false;
     std::optional<std::string> named;
     std::optional<int> margin;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -270,6 +272,14 @@ std::optional<Expected> meaning(const std::vector<std::string> &arguments)
             if (!version)
                 return std::nullopt;
             e.symVersion = *version;
+        } else if (name == "--logo") {
+            e.logo = value;
+        } else if (name == "--logo-size") {
+            const std::optional<int> percent = plainNumber(value, 1, 100);
+            if (!percent)
+                return std::nullopt;
+            e.logoSize = *percent;
+            logoSized = true;
         } else if (name == "--split") {
             const std::optional<int> count = plainNumber(value, 2, 16);
             if (value != "auto" && !count)
@@ -337,6 +347,16 @@ std::optional<Expected> meaning(const std::vector<std::string> &arguments)
             || e.output.find("{text}") != std::string::npos
             || e.output.find("{n") == std::string::npos))
         return std::nullopt;
+    // A logo: png, svg, pdf and eps, one QR Code symbol, not level L, at
+    // most 38 % of the side at M, 50 at Q, 54 at H; --logo-size only with it.
+    if (logoSized && !e.logo)
+        return std::nullopt;
+    if (e.logo) {
+        const int most = e.level == 'M' ? 38 : e.level == 'Q' ? 50 : e.level == 'H' ? 54 : 0;
+        if (e.micro || e.split != 0 || e.logoSize > most
+            || !(e.format == "png" || e.format == "svg" || e.format == "pdf" || e.format == "eps"))
+            return std::nullopt;
+    }
     return e;
 }
 
@@ -348,7 +368,7 @@ std::vector<std::string> commandLine(FuzzInput &bytes)
         "-o", "--output", "--format", "--scale", "--level", "--margin", "--fg", "--bg",
         "--dpi", "--size", "--input", "--eci", "--invert", "--symbol", "--verify", "--batch",
         "--help", "-h", "--version", "--", "-", "", "--bogus", "-x", "text", "--=x", "-o=a.png",
-        "--symversion", "--strict-version", "--micro", "--split"};
+        "--symversion", "--strict-version", "--micro", "--split", "--logo", "--logo-size"};
     static const std::map<std::string, std::vector<std::string>> values = {
         {"-o", {"a.png", "b.SVG", "c.pdf", "d.eps", "e.txt", "f.utf8", "g.bmp", "h.jpg",
                 "i.JPEG", "noext", "dir.png/x", "-", "{n}.png", "{n:6}.png", "{text}.svg",
@@ -369,6 +389,9 @@ std::vector<std::string> commandLine(FuzzInput &bytes)
                     "5.mm", "1e2mm", "30MM", "mm", "-3mm", "3 mm", "30", "0.0001pt", "1..2mm",
                     ".mm", "1000000.0in"}},
         {"--input", {"lines.txt", "-", ""}},
+        {"--logo", {"mark.svg", "-", "", "--help"}},
+        {"--logo-size", {"1", "20", "38", "39", "50", "51", "54", "55", "100", "101", "0", "-3",
+                         "+5", "07", "x", ""}},
         {"text", {"hello", "-", "", "x=y", "--", "-o"}},
     };
     std::vector<std::string> out;
@@ -440,7 +463,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         || options.symbol != e.symbol || options.eci != e.eci || options.invert != e.invert
         || options.verify != e.verify || options.batch != e.batch || options.micro != e.micro
         || options.symVersion != e.symVersion || options.strictVersion != e.strictVersion
-        || options.split != e.split || !(look.foreground == e.fg)
+        || options.split != e.split || options.logoFile != e.logo
+        || options.logoSize != e.logoSize || !(look.foreground == e.fg)
         || !(look.background == e.bg) || !near(look.dpi, e.dpi) || !near(look.sizeMm, e.sizeMm))
         std::abort();
 
@@ -460,6 +484,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         again.push_back("--input=" + *options.input);
     if (options.symVersion != 0)
         again.push_back("--symversion=" + std::to_string(options.symVersion));
+    if (options.logoFile)
+        again.insert(again.end(), {"--logo=" + *options.logoFile,
+                                   "--logo-size=" + std::to_string(options.logoSize)});
     if (options.split != 0)
         again.push_back("--split=" + (options.split == Cli::SplitAuto
                                           ? std::string("auto")
@@ -479,7 +506,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         || back.level != options.level || back.symbol != options.symbol || back.eci != options.eci
         || back.text != options.text || back.batch != options.batch || back.input != options.input
         || back.micro != options.micro || back.symVersion != options.symVersion
-        || back.strictVersion != options.strictVersion || back.split != options.split)
+        || back.strictVersion != options.strictVersion || back.split != options.split
+        || back.logoFile != options.logoFile || back.logoSize != options.logoSize)
         std::abort();
     return 0;
 }

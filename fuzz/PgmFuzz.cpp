@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     std::size_t offset = 0;
     const std::optional<std::vector<long>> numbers = header(pgm, offset);
-    const std::size_t pixels = std::size_t(side) * side;
+    const std::size_t pixels = std::size_t(side) * std::size_t(side);
     const bool valid = numbers && (*numbers)[0] == side && (*numbers)[1] == side
                        && (*numbers)[2] == 255 && offset <= pgm.size()
                        && pgm.size() - offset >= pixels;

@@ -68,7 +68,7 @@ Png build(FuzzInput &bytes)
     png.interlaced = bytes.next() % 16 == 0;
     const int channels = channelsOf[type];
     const int bits = channels * depth;
-    const std::size_t rowBytes = (std::size_t(png.width) * bits + 7) / 8;
+    const std::size_t rowBytes = (std::size_t(png.width) * std::size_t(bits) + 7) / 8;
     const int step = std::max(1, bits / 8); // the byte to the left, for filtering
     const std::uint32_t top = (1u << depth) - 1;
 
@@ -83,7 +83,7 @@ Png build(FuzzInput &bytes)
     const bool clearKey = (type == 0 || type == 2 || type == 3) && bytes.next() % 2;
     std::vector<std::uint32_t> key;
     if (clearKey && type == 3) {
-        const int count = 1 + int(bytes.next() % paletteSize);
+        const int count = 1 + int(bytes.next() % unsigned(paletteSize));
         for (int i = 0; i < count; ++i)
             alphas.push_back(std::uint8_t(bytes.next()));
     } else if (clearKey) {
@@ -92,7 +92,8 @@ Png build(FuzzInput &bytes)
     }
 
     // Rows: unfiltered samples first, from the input, then filtered.
-    std::vector<std::vector<std::uint8_t>> raw(png.height, std::vector<std::uint8_t>(rowBytes));
+    std::vector<std::vector<std::uint8_t>> raw(std::size_t(png.height),
+                                               std::vector<std::uint8_t>(rowBytes));
     for (auto &row : raw)
         for (auto &byte : row)
             byte = std::uint8_t(bytes.next());
@@ -101,7 +102,7 @@ Png build(FuzzInput &bytes)
         for (auto &row : raw)
             for (int x = 0; x < png.width; ++x) {
                 const int shift = 8 - depth - (x * depth) % 8;
-                std::uint8_t &byte = row[std::size_t(x) * depth / 8];
+                std::uint8_t &byte = row[std::size_t(x) * std::size_t(depth) / 8];
                 const unsigned index = (byte >> shift & top) % unsigned(paletteSize);
                 byte = std::uint8_t((byte & ~(top << shift)) | index << shift);
             }
@@ -110,12 +111,15 @@ Png build(FuzzInput &bytes)
     for (int y = 0; y < png.height; ++y) {
         const int filter = int(bytes.next() % 5);
         filtered.push_back(std::uint8_t(filter));
+        const std::vector<std::uint8_t> &row = raw[std::size_t(y)];
+        const std::vector<std::uint8_t> *above = y > 0 ? &raw[std::size_t(y) - 1] : nullptr;
+        const auto left = std::size_t(step);
         for (std::size_t i = 0; i < rowBytes; ++i) {
-            const int a = i >= std::size_t(step) ? raw[y][i - step] : 0;
-            const int b = y > 0 ? raw[y - 1][i] : 0;
-            const int c = y > 0 && i >= std::size_t(step) ? raw[y - 1][i - step] : 0;
+            const int a = i >= left ? row[i - left] : 0;
+            const int b = above ? (*above)[i] : 0;
+            const int c = above && i >= left ? (*above)[i - left] : 0;
             const int predicted[] = {0, a, b, (a + b) / 2, paeth(a, b, c)};
-            filtered.push_back(std::uint8_t(raw[y][i] - predicted[filter]));
+            filtered.push_back(std::uint8_t(row[i] - predicted[filter]));
         }
     }
     uLongf packedSize = compressBound(uLong(filtered.size()));
@@ -156,16 +160,17 @@ Png build(FuzzInput &bytes)
     // The pixels, each channel to 16 bits.
     const auto sample = [&](const std::vector<std::uint8_t> &row, int index) -> std::uint32_t {
         if (depth == 16)
-            return std::uint32_t(row[2 * index]) << 8 | row[2 * index + 1];
+            return std::uint32_t(row[2 * std::size_t(index)]) << 8
+                   | row[2 * std::size_t(index) + 1];
         const int bit = index * depth;
-        return std::uint32_t(row[bit / 8] >> (8 - depth - bit % 8)) & top;
+        return std::uint32_t(row[std::size_t(bit / 8)] >> (8 - depth - bit % 8)) & top;
     };
     const auto wide = [&](std::uint32_t value) { return value * 65535 / top; };
     for (int y = 0; y < png.height; ++y) {
         for (int x = 0; x < png.width; ++x) {
             std::uint32_t s[4] = {};
             for (int c = 0; c < channels; ++c)
-                s[c] = sample(raw[y], x * channels + c);
+                s[c] = sample(raw[std::size_t(y)], x * channels + c);
             Rgba16 p{};
             if (type == 3) {
                 const std::uint8_t *rgb = &palette[3 * s[0]];
@@ -179,7 +184,7 @@ Png build(FuzzInput &bytes)
             if (!key.empty()) {
                 bool clear = true;
                 for (int c = 0; c < channels; ++c)
-                    clear = clear && s[c] == key[c];
+                    clear = clear && s[c] == key[std::size_t(c)];
                 if (clear)
                     p.a = 0;
             }
@@ -235,8 +240,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool eightBit = png.file[24] <= 8; // the bit depth in the header
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
-            const Rgba16 &p = png.pixels[std::size_t(centre(y, png.height, side)) * png.width
-                                         + centre(x, png.width, side)];
+            const Rgba16 &p =
+                png.pixels[std::size_t(centre(y, png.height, side)) * std::size_t(png.width)
+                           + std::size_t(centre(x, png.width, side))];
             if (std::abs(image->at(x, y) - greyOf(p, eightBit)) > (eightBit ? 0 : 2))
                 std::abort();
         }

@@ -72,10 +72,12 @@ std::optional<std::vector<std::vector<bool>>> inkOf(const std::string &text)
 Export::GreyImage shown(const std::vector<std::vector<bool>> &ink, bool invert, int pixels)
 {
     const int side = int(ink.size()) * pixels;
-    Export::GreyImage grey{side, side, std::vector<std::uint8_t>(std::size_t(side) * side)};
+    const auto width = std::size_t(side);
+    Export::GreyImage grey{side, side, std::vector<std::uint8_t>(width * width)};
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            grey.pixels[std::size_t(y) * side + x] = ink[y / pixels][x / pixels] != invert ? 0 : 255;
+            grey.pixels[std::size_t(y) * width + std::size_t(x)] =
+                ink[std::size_t(y / pixels)][std::size_t(x / pixels)] != invert ? 0 : 255;
     return grey;
 }
 
@@ -98,10 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } else {
         const int modules = 1 + int(bytes.next() % 24);
         Symbol::ModuleMatrix matrix(modules);
-        std::vector<std::vector<bool>> dark(modules, std::vector<bool>(modules));
+        const auto width = std::size_t(modules);
+        std::vector<std::vector<bool>> dark(width, std::vector<bool>(width));
         for (int y = 0; y < modules; ++y)
             for (int x = 0; x < modules; ++x)
-                matrix.set(x, y, dark[y][x] = bytes.next() % 2);
+                matrix.set(x, y, dark[std::size_t(y)][std::size_t(x)] = bytes.next() % 2);
         text = Export::textOf(Symbol::SymbolRaster(matrix, 1), invert);
         // What was written reads back as the matrix, the terminal's way round.
         std::vector<std::vector<bool>> ink = dark;

@@ -5,14 +5,14 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config librsvg2-bin librsvg2-dev
-    qt6-base-dev libqrencode-dev libjpeg62-turbo-dev libpng-dev libcairo2-dev
+    qt6-base-dev libqrencode-dev libjpeg62-turbo-dev libpng-dev libdeflate-dev libcairo2-dev
     googletest libgtest-dev libzxing-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
 )
 if [ "${1:-}" = "--tests" ]; then
     packages+=(clang libclang-rt-14-dev cups-daemon cups-client poppler-utils time
                librsvg2-bin ghostscript xvfb x11-utils xdotool zbar-tools pngcheck lintian
-               desktop-file-utils appstream acl strace
+               desktop-file-utils appstream acl strace qrencode zint python3-segno
                dbus-daemon at-spi2-core python3-pyatspi qt6-translations-l10n)
 fi
 

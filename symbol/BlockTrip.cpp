@@ -35,7 +35,7 @@ public:
         , m_rows(std::size_t(raster.modules()) * std::size_t(m_blocks))
     {
         for (int y = 0; y < raster.modules(); ++y)
-            paintBitRow(raster, y, &m_rows[std::size_t(y) * m_blocks], m_blocks * 8);
+            paintBitRow(raster, y, &m_rows[std::size_t(y) * std::size_t(m_blocks)], m_blocks * 8);
     }
 
     int blocks() const { return m_blocks; }
@@ -47,7 +47,7 @@ public:
         for (int i = 0; i < 8; ++i) {
             // Rows below the picture repeat its last row.
             const int y = std::min(blockRow * 8 + i, m_side - 1);
-            rows[i] = &m_rows[std::size_t(y / m_scale) * m_blocks];
+            rows[i] = &m_rows[std::size_t(y / m_scale) * std::size_t(m_blocks)];
         }
         for (int x = 0; x < m_blocks; ++x) {
             BlockKey key = 0;
@@ -88,7 +88,7 @@ std::vector<std::uint8_t> decodeBlocks(const Table &table)
                 if (p[0] != p[1] || p[1] != p[2])
                     return {};
             }
-            std::memcpy(&blocks[(index * 8 + y) * 24], source, 24);
+            std::memcpy(&blocks[(index * 8 + std::size_t(y)) * 24], source, 24);
         }
     }
     return blocks;
@@ -127,17 +127,19 @@ bool tripByBlocks(const SymbolRaster &raster, RgbImage &picture, std::size_t eno
         bits.keys(by, keys.data());
         // Neighbouring blocks are often alike: look each run up once.
         for (int bx = 0; bx < blocks; ++bx) {
-            sources[bx] = bx > 0 && keys[bx] == keys[bx - 1]
-                              ? sources[bx - 1]
-                              : &decoded[std::size_t(table.find(keys[bx])) * 8 * 24];
+            const auto at = std::size_t(bx);
+            sources[at] = at > 0 && keys[at] == keys[at - 1]
+                              ? sources[at - 1]
+                              : &decoded[std::size_t(table.find(keys[at])) * 8 * 24];
         }
         const int rows = std::min(8, side - by * 8);
         for (int y = 0; y < rows; ++y) {
-            std::uint8_t *target = out.pixels.data() + (std::size_t(by) * 8 + y) * stride;
+            std::uint8_t *target =
+                out.pixels.data() + (std::size_t(by) * 8 + std::size_t(y)) * stride;
             for (int bx = 0; bx < whole; ++bx)
-                std::memcpy(target + bx * 24, sources[bx] + y * 24, 24);
+                std::memcpy(target + bx * 24, sources[std::size_t(bx)] + y * 24, 24);
             if (edgeBytes)
-                std::memcpy(target + whole * 24, sources[whole] + y * 24, edgeBytes);
+                std::memcpy(target + whole * 24, sources[std::size_t(whole)] + y * 24, edgeBytes);
         }
     }
     picture = std::move(out);

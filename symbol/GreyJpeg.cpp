@@ -80,26 +80,29 @@ bool mapBlocks(const RgbImage &image, std::size_t limit, BlockMap &map)
     const std::size_t padded = std::size_t(map.across) * 8;
     std::vector<std::uint8_t> grey(padded * 8);
     for (int by = 0; by < map.down; ++by) {
-        std::uint32_t *indexes = &map.index[std::size_t(by) * map.across];
+        std::uint32_t *indexes = &map.index[std::size_t(by) * std::size_t(map.across)];
         // A block row whose 8 pixel rows repeat the previous block row's (the
         // rows of one module row, at scales that are multiples of 8) has the
         // same blocks.
         if (by > 0 && by * 8 + 8 <= image.height
             && std::memcmp(image.row(by * 8), image.row(by * 8 - 8), 8 * image.rowBytes()) == 0) {
-            std::memcpy(indexes, indexes - map.across, map.across * sizeof(std::uint32_t));
+            std::memcpy(indexes, indexes - map.across,
+                        std::size_t(map.across) * sizeof(std::uint32_t));
             continue;
         }
         for (int y = 0; y < 8; ++y) {
             std::uint8_t *target = &grey[std::size_t(y) * padded];
             if (!greyRow(image.row(std::min(by * 8 + y, image.height - 1)), image.width, target))
                 return false;
-            std::memset(target + image.width, target[image.width - 1], padded - image.width);
+            std::memset(target + image.width, target[image.width - 1],
+                        padded - std::size_t(image.width));
         }
         BlockKey previous{};
         for (int bx = 0; bx < map.across; ++bx) {
             BlockKey key;
             for (int y = 0; y < 8; ++y)
-                std::memcpy(&key[y], &grey[std::size_t(y) * padded + std::size_t(bx) * 8], 8);
+                std::memcpy(&key[std::size_t(y)],
+                            &grey[std::size_t(y) * padded + std::size_t(bx) * 8], 8);
             // Neighbours are often alike: a run is looked up once.
             indexes[bx] = bx > 0 && key == previous ? indexes[bx - 1] : map.table.insert(key);
             previous = key;
@@ -120,7 +123,7 @@ std::vector<Coefficients> coefficientsOf(const GreyBlockTable &table)
     const BlockBatch batch(table.size());
     const std::vector<std::uint8_t> jpeg =
         batch.compress([&table](std::size_t index, int row, std::uint8_t *grey) {
-            std::memcpy(grey, &table.key(index)[row], 8);
+            std::memcpy(grey, &table.key(index)[std::size_t(row)], 8);
         });
 
     Decompression d;
@@ -154,7 +157,7 @@ bool readCoefficients(Decompression &d, const std::vector<std::uint8_t> &jpeg, i
                         chromaZero = chromaZero && block[k] == 0;
                     continue;
                 }
-                const std::size_t index = std::size_t(by) * columns + bx;
+                const std::size_t index = std::size_t(by) * std::size_t(columns) + bx;
                 if (bx < JDIMENSION(columns) && index < out.size())
                     std::memcpy(out[index].data(), block, sizeof(Coefficients));
             }
@@ -182,15 +185,15 @@ struct CoefficientRows
 
     void make(int component, JDIMENSION across, int rows)
     {
-        Array &array = arrays[component];
-        array.storage.assign(std::size_t(across) * rows, Coefficients{});
+        Array &array = arrays[std::size_t(component)];
+        array.storage.assign(std::size_t(across) * std::size_t(rows), Coefficients{});
         for (int r = 0; r < rows; ++r)
             array.rows.push_back(
                 reinterpret_cast<JBLOCKROW>(array.storage[std::size_t(r) * across].data()));
     }
     jvirt_barray_ptr handle(int component)
     {
-        return reinterpret_cast<jvirt_barray_ptr>(&arrays[component]);
+        return reinterpret_cast<jvirt_barray_ptr>(&arrays[std::size_t(component)]);
     }
 
     static JBLOCKARRAY access(j_common_ptr cinfo, jvirt_barray_ptr ptr, JDIMENSION first,
@@ -209,7 +212,9 @@ struct CoefficientRows
                 JCOEF *target = luma.rows[r][bx];
                 if (by < JDIMENSION(map.down))
                     std::memcpy(target,
-                                (*self->luma)[map.index[std::size_t(by) * map.across + bx]].data(),
+                                (*self->luma)[map.index[std::size_t(by) * std::size_t(map.across)
+                                                        + std::size_t(bx)]]
+                                    .data(),
                                 sizeof(Coefficients));
                 else
                     std::memset(target, 0, sizeof(Coefficients));

@@ -18,8 +18,8 @@ public:
     explicit ModuleMatrix(int width);
 
     int width() const { return m_width; }
-    bool isDark(int x, int y) const { return m_dark[std::size_t(y) * m_width + x] != 0; }
-    void set(int x, int y, bool dark) { m_dark[std::size_t(y) * m_width + x] = dark; }
+    bool isDark(int x, int y) const { return m_dark[at(x, y)] != 0; }
+    void set(int x, int y, bool dark) { m_dark[at(x, y)] = dark; }
 
     /// Calls visit(x, y, length) for each horizontal run of dark modules, row
     /// by row, left to right.
@@ -56,6 +56,11 @@ public:
     friend bool operator==(const ModuleMatrix &, const ModuleMatrix &) = default;
 
 private:
+    std::size_t at(int x, int y) const
+    {
+        return std::size_t(y) * std::size_t(m_width) + std::size_t(x);
+    }
+
     int m_width = 0;
     std::vector<std::uint8_t> m_dark; ///< 1 dark, 0 light
 };

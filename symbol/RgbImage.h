@@ -44,7 +44,7 @@ struct RgbImage
 
     bool isNull() const { return width == 0 || height == 0; }
     std::size_t rowBytes() const { return std::size_t(width) * 3; }
-    const std::uint8_t *row(int y) const { return pixels.data() + y * rowBytes(); }
+    const std::uint8_t *row(int y) const { return pixels.data() + std::size_t(y) * rowBytes(); }
     friend bool operator==(const RgbImage &, const RgbImage &) = default;
 };
 

@@ -147,7 +147,7 @@ SymbolRaster::SymbolRaster(std::string_view data, int scale, const Encoding &enc
     // Only bit 0 tells dark from light; the other bits are the encoder's own
     // markings.
     for (int y = 0; y < code->width; ++y) {
-        const unsigned char *row = code->data + std::size_t(y) * code->width;
+        const unsigned char *row = code->data + std::size_t(y) * std::size_t(code->width);
         for (int x = 0; x < code->width; ++x)
             m_matrix.set(x + margin, y + margin, row[x] & 1);
     }
@@ -180,6 +180,15 @@ SymbolRaster SymbolRaster::withModuleFlipped(int x, int y) const
 {
     SymbolRaster copy = *this;
     copy.m_matrix.set(x, y, !isDark(x, y));
+    return copy;
+}
+
+SymbolRaster SymbolRaster::withLightSquare(int first, int side) const
+{
+    SymbolRaster copy = *this;
+    for (int y = first; y < first + side; ++y)
+        for (int x = first; x < first + side; ++x)
+            copy.m_matrix.set(x, y, false);
     return copy;
 }
 

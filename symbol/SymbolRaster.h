@@ -96,6 +96,10 @@ public:
     /// would draw, for tests that must see verification fail.
     SymbolRaster withModuleFlipped(int x, int y) const;
 
+    /// A copy with the modules of the square [first, first + side) in both
+    /// directions light: the pad under a logo.
+    SymbolRaster withLightSquare(int first, int side) const;
+
 private:
     /// Sets the scale, or the status that refuses it.
     void setScale(int scale);

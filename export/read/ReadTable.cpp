@@ -1,7 +1,10 @@
 #include "export/ReadModule.h"
 #include "export/read/Readers.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
+#include <string>
 
 // The readers as the C functions of the module's table: each catches all
 // that its reader throws, as nothing may unwind into the caller's runtime.
@@ -58,12 +61,56 @@ int decodeQr(const std::uint8_t *grey, int width, int height, void *context,
     }
 }
 
+// librsvg's reason into the caller's buffer, cut to fit.
+void explainInto(const std::string &why, char *buffer, std::size_t size)
+{
+    if (size == 0)
+        return;
+    const std::size_t n = std::min(why.size(), size - 1);
+    std::memcpy(buffer, why.data(), n);
+    buffer[n] = '\0';
+}
+
+int measureSvgLogo(const std::uint8_t *svg, std::size_t size, double *width, double *height,
+                   char *why, std::size_t whySize) noexcept
+{
+    try {
+        std::string reason;
+        if (svgLogoSize({reinterpret_cast<const char *>(svg), size}, *width, *height, reason))
+            return 1;
+        explainInto(reason, why, whySize);
+        return 0;
+    } catch (const std::bad_alloc &) {
+        return -1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int drawSvgLogo(const std::uint8_t *svg, std::size_t size, int width, int height,
+                std::uint8_t *rgba, char *why, std::size_t whySize) noexcept
+{
+    try {
+        std::string reason;
+        if (svgLogoPixels({reinterpret_cast<const char *>(svg), size}, width, height, rgba, reason))
+            return 1;
+        explainInto(reason, why, whySize);
+        return 0;
+    } catch (const std::bad_alloc &) {
+        return -1;
+    } catch (...) {
+        return 0;
+    }
+}
+
 constexpr OrvaneQrReaders Table = {
     .interfaceVersion = OrvaneQrReadInterface,
     .size = sizeof(OrvaneQrReaders),
     .readPng = readPng,
     .readSvg = readSvg,
     .decodeQr = decodeQr,
+    .svgLogoSize = measureSvgLogo,
+    .svgLogoPixels = drawSvgLogo,
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace Export {
 
@@ -17,6 +18,18 @@ bool pngAsGrey(std::span<const std::uint8_t> png, int side, std::uint8_t *grey, 
 
 /// See Export::readSvg: false when librsvg cannot read or render it.
 bool svgAsGrey(std::span<const std::uint8_t> svg, int side, std::uint8_t *grey);
+
+/// The intrinsic width and height of an SVG logo in CSS pixels (its width
+/// and height, else its view box); false with `why` set when librsvg cannot
+/// read it or it has no size. Read from memory with no base file: nothing it
+/// names is ever loaded.
+bool svgLogoSize(std::string_view svg, double &width, double &height, std::string &why);
+
+/// An SVG logo rendered into `width` x `height` RGBA pixels (not
+/// premultiplied) into `rgba`, its aspect kept and centred, transparent
+/// around; false with `why` set when it cannot be.
+bool svgLogoPixels(std::string_view svg, int width, int height, std::uint8_t *rgba,
+                   std::string &why);
 
 /// What ZXing reads in a symbol.
 struct QrRead

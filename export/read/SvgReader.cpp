@@ -44,7 +44,8 @@ bool svgAsGrey(std::span<const std::uint8_t> svg, int side, std::uint8_t *grey)
     const unsigned char *data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < side; ++y) {
-        const auto *row = reinterpret_cast<const std::uint32_t *>(data + std::size_t(y) * stride);
+        const auto *row =
+            reinterpret_cast<const std::uint32_t *>(data + std::size_t(y) * std::size_t(stride));
         for (int x = 0; x < side; ++x) {
             const std::uint32_t p = row[x];
             grey[std::size_t(y) * std::size_t(side) + std::size_t(x)] =

@@ -346,12 +346,12 @@ TEST(FormatsTest, PngSizeIsTheSizeAskedForInWholePixelsAModule)
             Symbol::SymbolRaster(c.text.c_str(), 1, {Symbol::Level::H, false, 4}).modules();
         ASSERT_GT(density.perMetre, 0);
         EXPECT_EQ(density.width % modules, 0);
-        const double pixels = density.width / double(modules);
+        const double pixels = double(density.width) / double(modules);
         EXPECT_GE(pixels, 3);
         // The whole pixels nearest to the size at the dpi.
         const double dpi = c.dpi ? std::stod(c.dpi) : 300;
         EXPECT_EQ(pixels, std::round(c.mm / 25.4 * dpi / modules));
-        EXPECT_NEAR(density.width / double(density.perMetre) * 1000, c.mm, c.mm * 0.005);
+        EXPECT_NEAR(double(density.width) / double(density.perMetre) * 1000, c.mm, c.mm * 0.005);
         EXPECT_EQ(TestSupport::zbarRead(dir.file("s.png")), c.text);
     }
 }

@@ -81,9 +81,9 @@ TEST(VerifyTest, APictureOfAnotherSizeOrNotAPictureFails)
     for (const char *name : {"a.png", "a.bmp", "a.jpg"}) {
         const Cli::Options four = Cli::parseArguments({"--scale", "4", "-o", name, text});
         const Cli::Options five = Cli::parseArguments({"--scale", "5", "-o", name, text});
-        const Symbol::SymbolRaster raster = Cli::rasterFor(four, text);
-        const int side = raster.side();
-        EXPECT_EQ(failure(four, raster, Cli::pictureBytes(five, Cli::rasterFor(five, text)), text),
+        const Symbol::SymbolRaster atFour = Cli::rasterFor(four, text);
+        const int side = atFour.side();
+        EXPECT_EQ(failure(four, atFour, Cli::pictureBytes(five, Cli::rasterFor(five, text)), text),
                   "verification failed: the picture is " + std::to_string(side / 4 * 5) + " x "
                       + std::to_string(side / 4 * 5) + " pixels, not " + std::to_string(side)
                       + " x " + std::to_string(side))

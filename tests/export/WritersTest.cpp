@@ -101,7 +101,10 @@ std::vector<int> bitsOf(const std::vector<Chunk> &chunks, int width, int height)
     std::vector<int> bits;
     for (int y = 0; y < height && rows.size() == (rowBytes + 1) * std::size_t(height); ++y) {
         const char *line = rows.data() + y * (rowBytes + 1);
-        const int filter = line[0];
+        const int filter = static_cast<unsigned char>(line[0]);
+        EXPECT_LE(filter, 4) << "row " << y;
+        if (filter > 4)
+            return {};
         for (std::size_t i = 0; i < rowBytes; ++i) {
             const int a = i > 0 ? row[i - 1] : 0, b = previous[i], c = i > 0 ? previous[i - 1] : 0;
             const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
@@ -198,24 +201,62 @@ TEST(WritersTest, PngIsTheRasterBitForBitWithTheColoursItNeeds)
     }
 }
 
-TEST(WritersTest, SvgIsOnePathOfTheDarkRunsInModuleUnits)
+TEST(WritersTest, PngIsTheRasterBitForBitAtEveryScale)
 {
+    // 1 pixel a module, 2 (where repeated rows may be filtered Up) and more
+    // (where they are packed at another level); the chunks as ever.
+    for (const int scale : {1, 2, 3, 8}) {
+        SCOPED_TRACE(scale);
+        const std::vector<Chunk> chunks = chunksOf(text(pngOf(tiny(scale), {})));
+        ASSERT_EQ(chunks.size(), 3u);
+        EXPECT_EQ(chunks[0].type, "IHDR");
+        EXPECT_EQ(chunks[0].data, bytes({0, 0, 0, 3 * scale, 0, 0, 0, 3 * scale, 1, 0, 0, 0, 0}));
+        EXPECT_EQ(chunks[1].type, "IDAT");
+        EXPECT_EQ(chunks[2].type, "IEND");
+        EXPECT_EQ(chunks[2].data, "");
+        EXPECT_EQ(bitsOf(chunks, 3 * scale, 3 * scale), expectedBits(scale, 0, 1));
+    }
+}
+
+TEST(WritersTest, SvgIsOnePathStrokingTheDarkRunsAlongTheRowCentres)
+{
+    // The background a 3 x 3 square, then the runs (0,0,1) (2,0,1) (1,1,1)
+    // (0,2,2): the first move absolute, on row 0's centre .5; then each from
+    // where the last run ended: 1 right, 2 left and a row down, 2 left and a
+    // row down.
     EXPECT_EQ(svgOf(tiny(2), {}, 2),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"0 0 3 3\" "
-              "width=\"6\" height=\"6\" shape-rendering=\"crispEdges\">\n"
-              "<rect width=\"3\" height=\"3\" fill=\"#ffffff\"/>\n"
-              "<path fill=\"#000000\" d=\"M0 0h1v1h-1zM2 0h1v1h-1zM1 1h1v1h-1zM0 2h2v1h-2z\"/>\n"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 3 3\" "
+              "width=\"6\" height=\"6\" shape-rendering=\"crispEdges\">"
+              "<path fill=\"#fff\" d=\"M0 0h3v3H0\"/>"
+              "<path stroke=\"#000\" d=\"M0 .5h1m1 0h1m-2 1h1m-2 1h2\"/>"
               "</svg>\n");
     // 30 mm a side; a clear background is left out, a translucent colour keeps
-    // its opacity (128/255, to three places).
+    // its opacity (128/255, to three places, no leading zero); 0000FF is #00f.
     EXPECT_EQ(svgOf(tiny(2), look({0, 0, 255, 128}, {255, 255, 0, 0}, {}, 30.0), 2),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"0 0 3 3\" "
-              "width=\"30mm\" height=\"30mm\" shape-rendering=\"crispEdges\">\n"
-              "<path fill=\"#0000ff\" fill-opacity=\"0.502\" "
-              "d=\"M0 0h1v1h-1zM2 0h1v1h-1zM1 1h1v1h-1zM0 2h2v1h-2z\"/>\n"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 3 3\" "
+              "width=\"30mm\" height=\"30mm\" shape-rendering=\"crispEdges\">"
+              "<path stroke=\"#00f\" stroke-opacity=\".502\" "
+              "d=\"M0 .5h1m1 0h1m-2 1h1m-2 1h2\"/>"
               "</svg>\n");
+    // Colours whose digits do not pair keep all six.
+    const std::string coloured =
+        svgOf(tiny(2), look({0x12, 0x34, 0x56, 255}, {0xFF, 0x88, 0x00, 255}), 2);
+    EXPECT_NE(coloured.find("<path fill=\"#f80\" d=\"M0 0h3v3H0\"/>"), std::string::npos);
+    EXPECT_NE(coloured.find("<path stroke=\"#123456\" d="), std::string::npos);
+}
+
+TEST(WritersTest, SvgMovesAbsolutelyWhereThatIsShorter)
+{
+    // 104 modules a side, dark only at (103, 0) and (0, 1): back to column 0
+    // a row down is "m-104 1" relative but "M0 1.5" absolute.
+    std::string art;
+    for (int y = 0; y < 104; ++y) {
+        for (int x = 0; x < 104; ++x)
+            art += (x == 103 && y == 0) || (x == 0 && y == 1) ? "X " : ". ";
+        art += "\n";
+    }
+    const std::string svg = svgOf({Symbol::ModuleMatrix::fromArt(art), 1}, {}, 1);
+    EXPECT_NE(svg.find(" d=\"M103 .5h1M0 1.5h1\"/>"), std::string::npos) << svg;
 }
 
 TEST(WritersTest, EpsDrawsTheRunsFromTheBottomInModuleUnits)
