@@ -47,6 +47,10 @@ Loads loadsOf(const std::string &debug)
         if (at == std::string::npos || end == std::string::npos)
             continue;
         const std::string object = line.substr(at + 5, end - at - 5);
+        // A sanitizer build's runtimes are the build's, not the program's.
+        if (object.find("libasan") != std::string::npos
+            || object.find("libubsan") != std::string::npos)
+            continue;
         if (line.find("needed by") != std::string::npos)
             loads.objects.insert(object);
         if (line.find("dynamically loaded by") != std::string::npos) {
