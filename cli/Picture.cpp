@@ -7,10 +7,12 @@
 #include "export/FileSink.h"
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Cli {
@@ -200,22 +202,46 @@ char levelName(Symbol::Level level)
 
 void checkVersion(const Options &options, const Symbol::SymbolRaster &raster)
 {
-    if (!options.strictVersion || raster.version() == options.symVersion)
+    const bool fitsNone = raster.status() == Symbol::SymbolStatus::TextTooLong;
+    if (!options.strictVersion || (!fitsNone && raster.version() == options.symVersion))
         return;
+    const std::string level(1, levelName(options.level));
     throw Base::UserError("the text does not fit a " + symbolName(options)
                           + versionName(options, options.symVersion) + " symbol at level "
-                          + levelName(options.level) + ", which holds "
-                          + capacityText(options, options.symVersion) + "; it needs "
-                          + (options.micro ? "" : "version ")
-                          + versionName(options, raster.version()) + " (--strict-version)");
+                          + level + ", which holds " + capacityText(options, options.symVersion)
+                          + (fitsNone ? std::string("; no ")
+                                            + (options.micro ? "Micro QR symbol" : "version")
+                                            + " holds it at level " + level
+                                      : "; it needs " + std::string(options.micro ? "" : "version ")
+                                            + versionName(options, raster.version()))
+                          + " (--strict-version)");
 }
 
-void writePicture(const std::vector<std::uint8_t> &picture,
-                  const std::optional<std::string> &output)
+bool fitsOneSymbol(const Options &options, std::string_view data,
+                   const Symbol::StructuredAppend &part)
 {
-    Destination destination(output);
-    destination.writeAll(picture);
-    destination.commit();
+    const Symbol::SymbolRaster raster(data, 1, encodingOf(options, part));
+    return raster.status() == Symbol::SymbolStatus::Ok
+           && (!options.strictVersion || raster.version() == options.symVersion);
+}
+
+void writePictures(const std::vector<std::string> &files,
+                   const std::function<void(std::size_t, Export::PictureSink &)> &write)
+{
+    std::vector<std::unique_ptr<Destination>> destinations;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto destination = std::make_unique<Destination>(files[i]);
+        write(i, *destination);
+        // A FIFO or a device is written as it is, and its reader may read it
+        // to the end before opening the next: it has its picture at once.
+        struct stat status = {};
+        if (stat(files[i].c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            destination->commit();
+        else
+            destinations.push_back(std::move(destination));
+    }
+    for (const std::unique_ptr<Destination> &destination : destinations)
+        destination->commit();
 }
 
 std::string failureText(const std::exception &error)
@@ -235,6 +261,12 @@ Symbol::SymbolRaster rasterFor(const Options &options, std::string_view data,
     return raster.withLightSquare(pad.first, pad.side);
 }
 
+void writePicture(const Options &options, const Symbol::SymbolRaster &raster,
+                  Export::PictureSink &sink)
+{
+    options.format->write(requestOf(options, raster), sink);
+}
+
 std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::SymbolRaster &raster)
 {
     Export::BytesSink bytes;
@@ -248,6 +280,8 @@ void makePicture(const Options &options, const std::string &text,
     if (options.eci && !isUtf8(text))
         throw Base::UserError("--eci marks the text as UTF-8, and this input is not UTF-8.");
     const Symbol::SymbolRaster raster = rasterFor(options, text);
+    if (raster.status() == Symbol::SymbolStatus::TextTooLong)
+        checkVersion(options, raster); // names the version asked for
     checkMicroFits(options, raster);
     if (raster.status() != Symbol::SymbolStatus::Ok)
         throw Base::UserError(Symbol::statusMessage(raster.status()));

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "cli/Options.h"
+#include "export/PictureSink.h"
 #include "symbol/SymbolRaster.h"
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,16 +43,27 @@ void makePicture(const Options &options, const std::string &text,
 char levelName(Symbol::Level level);
 
 /// With --strict-version, refuses a raster of another version than the one
-/// asked for, naming what that one holds at the level and the version the
-/// text needs.
+/// asked for, or of a text no symbol holds, naming what that one holds at the
+/// level and the version the text needs.
 /// @throws Base::UserError
 void checkVersion(const Options &options, const Symbol::SymbolRaster &raster);
 
-/// Writes a picture made beforehand to the file `output` (replaced safely)
-/// or, when nullopt, to standard output.
-/// @throws Base::FileError when it cannot be written
-void writePicture(const std::vector<std::uint8_t> &picture,
-                  const std::optional<std::string> &output);
+/// Whether `data` fits one symbol with the options' level and version (with
+/// --strict-version, the version asked for), as `part` of a sequence.
+bool fitsOneSymbol(const Options &options, std::string_view data,
+                   const Symbol::StructuredAppend &part);
+
+/// Writes picture i to files[i] with `write(i, sink)`: every file is made
+/// and filled (a full disk, a missing folder, a name taken by a folder fail
+/// here) before the first takes its name, so that a failure leaves none of
+/// them; a FIFO or a device has its picture at once.
+/// @throws Base::FileError, and what `write` throws
+void writePictures(const std::vector<std::string> &files,
+                   const std::function<void(std::size_t, Export::PictureSink &)> &write);
+
+/// Writes the picture of `raster` into `sink`, row by row for the largest.
+void writePicture(const Options &options, const Symbol::SymbolRaster &raster,
+                  Export::PictureSink &sink);
 
 /// What the maker says of a failure: its message and, for a file, the
 /// system's reason ("Cannot create file a.png: Permission denied").

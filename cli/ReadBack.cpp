@@ -122,7 +122,8 @@ bool isUtf8(std::string_view data)
 }
 
 void verifyPicture(const Options &options, const Symbol::SymbolRaster &raster,
-                   const std::vector<std::uint8_t> &picture, std::string_view data)
+                   const std::vector<std::uint8_t> &picture, std::string_view data,
+                   bool partOfData)
 {
     if (options.format->painted && raster.scale() < 2)
         fail("1 pixel a module is too small for readers such as zbarimg: use --scale 2 or more");
@@ -157,7 +158,7 @@ void verifyPicture(const Options &options, const Symbol::SymbolRaster &raster,
              + std::to_string(decoded->sequenceSize) + " (parity " + decoded->sequenceId
              + "), not " + std::to_string(part.index + 1) + " of " + std::to_string(part.count)
              + " (parity " + std::to_string(part.parity) + ")");
-    if (isUtf8(data) && data.find('\0') == std::string_view::npos) {
+    if (!partOfData && isUtf8(data) && data.find('\0') == std::string_view::npos) {
         if (!options.eci && !isAscii(data))
             fail("readers may show this text differently; --eci marks it as UTF-8");
         if (decoded->text != data)

@@ -30,13 +30,16 @@ bool isUtf8(std::string_view data);
 ///   Export::seenGreys composes it, when the colours differ enough to tell;
 /// - ZXing finds the symbol and reads the bytes of `data`; for text (UTF-8
 ///   without NUL) it also shows the text, and without --eci the text is
-///   ASCII, which no reader shows differently;
+///   ASCII, which no reader shows differently; `partOfData` says that
+///   `data` is a piece of a sequence whose whole is not text, so that a
+///   piece that happens to be UTF-8 is not held to be shown as text;
 /// - a symbol of a structured append sequence reads as its place in it,
 ///   with the sequence's parity;
 /// - dark and light modules lie at least MinContrast apart.
 /// @throws Base::UserError "verification failed: ..." saying what failed,
 ///         or the reader's own failure
 void verifyPicture(const Options &options, const Symbol::SymbolRaster &raster,
-                   const std::vector<std::uint8_t> &picture, std::string_view data);
+                   const std::vector<std::uint8_t> &picture, std::string_view data,
+                   bool partOfData = false);
 
 } // namespace Cli

@@ -2,11 +2,17 @@
 
 #include "base/UserError.h"
 
+#include "files/UniqueFd.h"
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +44,30 @@ std::string loaderReason(const std::string &path)
     return reason;
 }
 
+// The bytes a shared object's loaded segments and program headers reach, as
+// its headers give them; 0 when they cannot be read (dlopen says why). A
+// file cut short (a full disk while installing) would be mapped past its
+// end, and the first touch of a missing page kills the process (SIGBUS).
+std::uint64_t neededBytes(const std::string &path)
+{
+    const Files::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    ElfW(Ehdr) header = {};
+    if (!fd || pread(fd.get(), &header, sizeof header, 0) != ssize_t(sizeof header)
+        || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0
+        || header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0)
+        return 0;
+    std::uint64_t needed = header.e_phoff + std::uint64_t(header.e_phnum) * sizeof(ElfW(Phdr));
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment = {};
+        if (pread(fd.get(), &segment, sizeof segment, off_t(header.e_phoff + i * sizeof segment))
+            != ssize_t(sizeof segment))
+            break; // beyond the end: `needed` says so
+        if (segment.p_type == PT_LOAD)
+            needed = std::max<std::uint64_t>(needed, segment.p_offset + segment.p_filesz);
+    }
+    return needed;
+}
+
 Loaded load()
 {
     std::array<char, 4096> program{};
@@ -60,6 +90,18 @@ Loaded load()
         || stat(path.substr(0, path.rfind('/') + 1).c_str(), &folder) != 0
         || ((folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_ISVTX) == 0))
         return refused(path, "is not a file of the package (or anyone may change it)");
+    // Another user's module in a folder anyone may add to (a copy of the
+    // maker in /tmp) is that user's code: only root's, the user's own or the
+    // program's owner's is run.
+    struct stat self = {};
+    if (status.st_uid != 0 && status.st_uid != geteuid()
+        && (stat("/proc/self/exe", &self) != 0 || status.st_uid != self.st_uid))
+        return refused(path, "belongs to another user than the program's (user "
+                                 + std::to_string(status.st_uid) + "), who could change it");
+    if (const std::uint64_t needed = neededBytes(path); needed > std::uint64_t(status.st_size))
+        return refused(path, "is cut short (" + std::to_string(status.st_size)
+                                 + " bytes, of the " + std::to_string(needed)
+                                 + " its contents need)");
     void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
         return refused(path, "cannot be loaded (" + loaderReason(path) + ")");

@@ -4,6 +4,7 @@
 
 #include "cli/ReadModuleLoader.h"
 #include "tests/cli/Maker.h"
+#include "tests/common/AsNobody.h"
 #include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 using TestSupport::Outcome;
@@ -149,6 +151,7 @@ TEST(LoadingTest, WithoutAUsableModuleReadingBackFailsClearlyAndWritesNothing)
         const char *what;
         const char *why; ///< as the message says it
         void (*make)(const std::string &module);
+        bool asRoot = false; ///< only root can give a file away
     };
     const Case cases[] = {
         {"missing", "is missing", [](const std::string &) {}},
@@ -162,6 +165,11 @@ TEST(LoadingTest, WithoutAUsableModuleReadingBackFailsClearlyAndWritesNothing)
              ASSERT_NE(dladdr(reinterpret_cast<void *>(&zlibVersion), &zlib), 0);
              fs::copy_file(zlib.dli_fname, m);
          }},
+        {"cut short", "is cut short (",
+         [](const std::string &m) {
+             const std::vector<unsigned char> whole = TestSupport::readFileBytes(ORVANE_QR_READ);
+             TestSupport::writeFileBytes(m, {whole.begin(), whole.begin() + whole.size() / 2});
+         }},
         {"a folder", "is not a file of the package",
          [](const std::string &m) { fs::create_directory(m); }},
         {"anyone may change it", "is not a file of the package",
@@ -169,6 +177,13 @@ TEST(LoadingTest, WithoutAUsableModuleReadingBackFailsClearlyAndWritesNothing)
              fs::copy_file(ORVANE_QR_READ, m);
              chmod(m.c_str(), 0757);
          }},
+        {"another user's, in a folder anyone may add to", "belongs to another user",
+         [](const std::string &m) {
+             fs::copy_file(ORVANE_QR_READ, m);
+             ASSERT_EQ(chown(m.c_str(), TestSupport::Nobody, TestSupport::NoGroup), 0);
+             chmod(fs::path(m).parent_path().c_str(), 01777);
+         },
+         true},
         {"anyone may replace it", "is not a file of the package",
          [](const std::string &m) {
              fs::copy_file(ORVANE_QR_READ, m);
@@ -177,6 +192,8 @@ TEST(LoadingTest, WithoutAUsableModuleReadingBackFailsClearlyAndWritesNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.asRoot && geteuid() != 0)
+            continue;
         TempDir root;
         const std::string maker = installedCopy(root);
         const std::string module = root.file("lib/orvane-qr-make/orvane-qr-read.so");

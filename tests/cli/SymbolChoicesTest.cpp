@@ -119,6 +119,22 @@ TEST(SymbolChoicesTest, SymVersionIsTheSmallestAndStrictVersionExactlyThatOne)
             }
         }
     }
+    // A text no version holds names the one asked for all the same.
+    for (const char *version : {"10", "40"}) {
+        const Outcome none = run(dir, {"--symversion", version, "--strict-version", "-o",
+                                       "a.png", std::string(1274, 'a')});
+        EXPECT_EQ(none.exitCode, 1);
+        EXPECT_EQ(none.err.rfind("orvane-qr-make: the text does not fit a version "
+                                     + std::string(version) + " symbol at level H, which holds "
+                                     "at most ", 0), 0u) << none.err;
+        EXPECT_TRUE(none.err.ends_with(
+            " bytes; no version holds it at level H (--strict-version)\n")) << none.err;
+    }
+    const Outcome micro = run(dir, {"--micro", "--symversion", "2", "--strict-version", "-o",
+                                    "a.png", std::string(36, '7')});
+    EXPECT_EQ(micro.err, "orvane-qr-make: the text does not fit a Micro QR M2 symbol at level "
+                         "L, which holds at most 10 digits or 6 alphanumeric characters; no "
+                         "Micro QR symbol holds it at level L (--strict-version)\n");
     // A version below the text's own smallest changes nothing; out of range
     // and a strict version without one are usage errors.
     const Outcome small = run(dir, {"--symversion", "1", "-o", "a.txt", "--margin", "0",
@@ -335,6 +351,13 @@ TEST(SymbolChoicesTest, SplitMakesAStructuredAppendSequenceReadersReassemble)
         {{"--split", "auto", "--level", "H"}, std::string(1274, 'x'), 2},
         {{"--split", "auto", "--level", "H", "--symversion", "10", "--strict-version"},
          std::string(300, 'y'), 3}, // 10-H holds 119 bytes, less the header
+        // 40-L holds 2949 bytes with the headers: the even cut, moved back to
+        // the globe's start, would leave 2952 in the second.
+        {{"--split", "2", "--level", "L", "--eci"},
+         std::string(2945, 'a') + "\U0001F30D" + std::string(2948, 'a'), 2},
+        // Data that is not UTF-8, of which a piece is: neither needs --eci,
+        // which is for text.
+        {{"--split", "2"}, "\xff\xc3\xa9", 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args[1] + " " + std::to_string(c.text.size()));
@@ -390,6 +413,57 @@ TEST(SymbolChoicesTest, SplitMakesAStructuredAppendSequenceReadersReassemble)
         EXPECT_EQ(run(dir, r.args).exitCode, r.exitCode);
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
+    // Sixteen symbols are the most: no larger --split is offered.
+    const Outcome full = run(dir, {"--split", "16", "--level", "L", "-o", "{n}.png",
+                                   std::string(16 * 2951 + 1, 'z')});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err, "orvane-qr-make: the text does not fit 16 symbols at level L\n");
+    // A file of the sequence that cannot be made (its folder missing, its
+    // name a folder's) leaves none of the others, and old files as they were.
+    const struct
+    {
+        std::string output;
+        std::vector<std::string> folders;
+        std::string failing;
+    } unwritable[] = {
+        {"d{n}/p.png", {"d1", "d3"}, "d2/p.png"},
+        {"s/{n}.png", {"s", "s/3.png"}, "s/3.png"},
+        {"s{n}/../1.png", {"s1", "s2", "s3"}, "names one file for symbols 1 and 2"},
+    };
+    for (const auto &u : unwritable) {
+        SCOPED_TRACE(u.output);
+        TempDir folder;
+        for (const std::string &made : u.folders)
+            std::filesystem::create_directory(folder.file(made));
+        const std::string old = folder.file(u.folders.front() + "/1.png");
+        TestSupport::writeFileBytes(old, {'o', 'l', 'd'});
+        const Outcome outcome =
+            run(folder, {"--split", "3", "-o", u.output, "hello, wide world"});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.err.find(u.failing), std::string::npos) << outcome.err;
+        EXPECT_EQ(TestSupport::readText(old), "old");
+        for (const std::string &made : u.folders)
+            for (const auto &entry : std::filesystem::directory_iterator(folder.file(made)))
+                EXPECT_TRUE(entry.is_directory() || entry.path() == old) << entry.path();
+    }
+    // FIFOs get their pictures in order, each at once: a reader may read
+    // one to its end before it opens the next.
+    TempDir fifos;
+    const Outcome piped = TestSupport::runScript(
+        fifos, "mkfifo p1.png p2.png; { timeout 20 cat p1.png > o1; timeout 20 cat p2.png > o2; } & "
+               "timeout 20 \"$MAKER\" --split 2 -o 'p{n}.png' 'hello, wide world'; "
+               "status=$?; wait; head -c 4 o1 o2; exit $status");
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, "==> o1 <==\n\x89PNG\n==> o2 <==\n\x89PNG");
+
+    // Without --verify each picture goes straight into its file: sixteen
+    // BMPs of 41 MB each (version 40, scale 20) need no 650 MB of memory.
+    TempDir large;
+    const Outcome streamed = TestSupport::runScript(
+        large, "for n in $(seq 16); do ln -s /dev/null $n.bmp; done; "
+               "head -c 46400 /dev/zero | tr '\\0' x > t; ulimit -v 300000; "
+               "\"$MAKER\" --input t --split 16 --level L --scale 20 -o '{n}.bmp'");
+    EXPECT_EQ(streamed.exitCode, 0) << streamed.err;
 }
 
 // The cut: pieces of about as many bytes, each starting on a character.
