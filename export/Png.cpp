@@ -140,7 +140,10 @@ Bytes zlibOf(libdeflate_compressor *compressor, const Bytes &raw)
 //   repeats Up won by 2 to 20 %, so only those), at level 9: 12 takes 10
 //   times as long for under 1 %;
 // - at 3 and more the highest levels take 5 to 50 times as long on the
-//   repeats for a few per cent, so level 6; unfiltered rows are up to 30 %
+//   repeats for a few per cent, and level 4 packs in half the time of 6
+//   for 1 to 4 % more (version 40 at 8: 7113 bytes against 7049 for a
+//   random text, 5625 against 5399 for a regular one, qrencode's files
+//   7292 and 6855), so level 4; unfiltered rows are up to 30 %
 //   smaller for most texts but all rows Up up to 20 % smaller for very
 //   regular ones: a sample of one pixel row a module row, packed both ways
 //   at the same level, chooses (at level 1 it chose wrong). Each packing
@@ -153,7 +156,7 @@ Bytes imageData(const Symbol::SymbolRaster &raster, bool grey)
     const std::size_t rawSize =
         std::size_t(raster.side()) * (std::size_t(raster.side() + 7) / 8 + 1);
     if (raster.scale() >= 3) {
-        libdeflate_compressor *packer = compressor(6);
+        libdeflate_compressor *packer = compressor(4);
         const bool up =
             rawSize > 65536
             && zlibOf(packer, filteredRows(raster, grey, Rows::Up, true)).size()
