@@ -35,7 +35,7 @@ TEST(VerifyTest, AWriterThatDrawsOneModuleWrongFailsInEveryFormat)
         {"-o", "a.png"}, {"-o", "a.svg"}, {"-o", "a.pdf"}, {"-o", "a.eps"},
         {"-o", "a.txt"}, {"-o", "a.bmp"}, {"-o", "a.jpg"}, {"--symbol", "-o", "a.bmp"},
         {"--invert", "-o", "a.txt"},
-        {"--fg", "203080", "--bg", "FFFF00", "-o", "a.ansi"}, {"--bg", "FFFFFF00", "-o", "a.ansi"},
+        {"--fg", "203080", "--bg", "FFFF00", "-o", "a.ansi"}, {"-o", "a.ansi"},
         {"--fg", "203080", "--bg", "FFFFFF00", "-o", "a.pdf"},
     };
     for (const std::vector<std::string> &format : formats) {
