@@ -54,6 +54,12 @@ void checkAppearance(const Parsing &parsing)
                                  .append(format.opaqueOnly)
                                  .append(" (a wholly transparent --bg is left out)"));
     }
+    // On the terminal's own background the picture reads or not by colours
+    // that no reading back can know: a dark terminal shows black on black.
+    if (parsing.options.verify && look.background.a == 0
+        && format.name == "ansi")
+        throw UsageError("--verify cannot judge ansi on the terminal's own background (a wholly "
+                         "transparent --bg): give an opaque --bg");
 }
 
 // A logo needs a format that shows it and error correction to spare, in

@@ -321,6 +321,8 @@ std::optional<Expected> meaning(const std::vector<std::string> &arguments)
     if ((e.format == "eps" || e.format == "ansi")
         && (e.fg.a != 255 || (e.bg.a != 0 && e.bg.a != 255)))
         return std::nullopt; // no transparency; a clear background is left out
+    if (e.format == "ansi" && e.verify && e.bg.a == 0)
+        return std::nullopt; // the terminal's own background: nothing to read back
     if (e.invert && e.format != "utf8")
         return std::nullopt;
     if (e.batch && (e.text || e.output == "-" || !goodTemplate(e.output)))

@@ -222,17 +222,20 @@ TEST(SymbolChoicesTest, AnsiIsTheHalfBlocksInTheColoursAsked)
     {
         std::vector<std::string> colours;
         std::string start; ///< what every line begins with
+        bool verify = true; ///< read back: not on the terminal's own background
     } cases[] = {
         {{}, "\x1b[38;2;0;0;0m\x1b[48;2;255;255;255m"},
         {{"--fg", "203080", "--bg", "#FFFF00"}, "\x1b[38;2;32;48;128m\x1b[48;2;255;255;0m"},
-        {{"--fg", "000000", "--bg", "12345600"}, "\x1b[38;2;0;0;0m\x1b[49m"},
+        {{"--fg", "000000", "--bg", "12345600"}, "\x1b[38;2;0;0;0m\x1b[49m", false},
     };
     const Outcome plain = run(dir, {"--format", "utf8", "-o", "-", text});
     ASSERT_EQ(plain.exitCode, 0);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.start.substr(1));
         std::vector<std::string> args = c.colours;
-        args.insert(args.end(), {"--verify", "--format", "ansi", "-o", "-", text});
+        if (c.verify)
+            args.push_back("--verify");
+        args.insert(args.end(), {"--format", "ansi", "-o", "-", text});
         const Outcome outcome = run(dir, args);
         ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
         std::string expected;
@@ -243,8 +246,9 @@ TEST(SymbolChoicesTest, AnsiIsTheHalfBlocksInTheColoursAsked)
         }
         EXPECT_EQ(outcome.out, expected);
     }
-    // Colours readers cannot tell apart, a translucent one, and what a
-    // terminal does not have, are refused.
+    // Colours readers cannot tell apart, a translucent one, what a terminal
+    // does not have, and a reading back of colours only the terminal knows,
+    // are refused.
     const struct
     {
         std::vector<std::string> args;
@@ -254,6 +258,7 @@ TEST(SymbolChoicesTest, AnsiIsTheHalfBlocksInTheColoursAsked)
         {{"--fg", "00000080"}, 2},
         {{"--dpi", "300"}, 2},
         {{"--invert"}, 2},
+        {{"--bg", "12345600", "--verify"}, 2},
     };
     for (const auto &r : refused) {
         std::vector<std::string> args = r.args;

@@ -8,8 +8,9 @@
 # desktop package, orvane-qr: on a virtual display the program previews,
 # prints through a private CUPS queue, opens Help and exits, with no
 # "Unable to write" anywhere; the menu entry and the AppStream data validate.
-# At the end removing the maker's package takes the desktop package with it
-# and none of the files of either remain.
+# Removing the maker's package takes the desktop package with it and none of
+# the files of either remain. Last, a machine with the single package of 0.1
+# (orvane-qr holding the maker too) takes the two packages as an upgrade.
 # Usage: installed.sh BUILD_DIR. Needs root (exit 77: skipped).
 set -euo pipefail
 if [ "$(id -u)" -ne 0 ]; then
@@ -188,4 +189,27 @@ for folder in /usr/lib/orvane-qr /usr/lib/orvane-qr-make /usr/share/doc/orvane-q
               /usr/share/doc/orvane-qr-make; do
     [ ! -e "$folder" ] || fail "$folder remains"
 done
+echo "== upgrade from the single package of 0.1"
+# The old package as it was laid out: the maker's files were orvane-qr's.
+old=$work/old
+mkdir -p "$old/DEBIAN" "$old/usr/bin" "$old/usr/lib/orvane-qr" "$old/usr/share/man/man1" \
+         "$old/usr/share/bash-completion/completions"
+printf '#!/bin/sh\necho orvane-qr-make 0.1\n' > "$old/usr/bin/orvane-qr-make"
+printf '#!/bin/sh\n' > "$old/usr/lib/orvane-qr/orvane-qr"
+chmod 755 "$old/usr/bin/orvane-qr-make" "$old/usr/lib/orvane-qr/orvane-qr"
+ln -s ../lib/orvane-qr/orvane-qr "$old/usr/bin/orvane-qr"
+echo '.TH OLD 1' | gzip -9n > "$old/usr/share/man/man1/orvane-qr-make.1.gz"
+echo 'complete -f orvane-qr-make' > "$old/usr/share/bash-completion/completions/orvane-qr-make"
+printf 'Package: orvane-qr\nVersion: 0.1\nArchitecture: amd64\nMaintainer: Orvane <qr-code-maker@orvane.example>\nDescription: the single package of 0.1\n' \
+    > "$old/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$old" "$work/orvane-qr_0.1_amd64.deb" > /dev/null
+dpkg -i "$work/orvane-qr_0.1_amd64.deb" > "$work/dpkg.log" 2>&1 \
+    || { cat "$work/dpkg.log"; fail "installing the single package of 0.1"; }
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$maker" "$desktop" > "$work/apt.log" 2>&1 \
+    || { cat "$work/apt.log"; fail "upgrading from the single package of 0.1"; }
+[ "$(dpkg-query -W -f='${Version}' orvane-qr)" = "$version" ] || fail "orvane-qr not upgraded"
+installed orvane-qr-make || fail "orvane-qr-make did not come with the upgrade"
+[ "$(orvane-qr-make --version)" = "orvane-qr-make $version" ] || fail "the old maker stayed"
+purge_ours
+[ ! -e /usr/bin/orvane-qr-make ] && [ ! -e /usr/lib/orvane-qr ] || fail "files of 0.1 remain"
 echo "installed packages: passed"
