@@ -1,16 +1,14 @@
 #include "export/Logo.h"
 
 #include "base/UserError.h"
+#include "export/Png.h"
 #include "files/FileRead.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <csetjmp>
 #include <cstring>
-
-#include <png.h>
 
 namespace Export {
 
@@ -29,64 +27,6 @@ std::uint32_t bigEndian(const std::string &bytes, std::size_t at)
     return value;
 }
 
-struct PngSource
-{
-    const std::string &bytes;
-    std::size_t at = 0;
-    std::string error;
-};
-
-void readData(png_structp png, png_bytep data, png_size_t size)
-{
-    auto *source = static_cast<PngSource *>(png_get_io_ptr(png));
-    if (size > source->bytes.size() - source->at)
-        png_error(png, "the file is cut short");
-    std::memcpy(data, source->bytes.data() + source->at, size);
-    source->at += size;
-}
-
-void onError(png_structp png, png_const_charp message)
-{
-    static_cast<PngSource *>(png_get_error_ptr(png))->error = message;
-    png_longjmp(png, 1);
-}
-
-void onWarning(png_structp, png_const_charp) {}
-
-// Every call into libpng returns here through its jump, to a frame that
-// holds only references and plain values.
-bool readPngLogo(png_structp png, png_infop info, PngSource &source, Rgba &out,
-                 std::vector<png_bytep> &rows)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_read_fn(png, &source, readData);
-    png_set_user_limits(png, MaxLogoSide, MaxLogoSide);
-    png_set_chunk_malloc_max(png, MaxLogoBytes);
-    png_read_info(png, info);
-    // Whatever the file holds, as 8-bit RGBA with the colours as written
-    // (viewers take PNG colours as sRGB); interlaced files are put together.
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    if (png_get_rowbytes(png, info) != std::size_t(width) * 4)
-        png_error(png, "unexpected pixel layout");
-    out.width = int(width);
-    out.height = int(height);
-    out.pixels.resize(std::size_t(width) * height * 4);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = &out.pixels[std::size_t(y) * width * 4];
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    return true;
-}
-
 Rgba decodePng(const std::string &bytes)
 {
     // The header first: nothing is made for a picture of absurd size.
@@ -100,20 +40,11 @@ Rgba decodePng(const std::string &bytes)
         refuse("the PNG picture is " + std::to_string(width) + " x " + std::to_string(height)
                + " pixels, and a logo may have at most " + std::to_string(MaxLogoSide) + " x "
                + std::to_string(MaxLogoSide));
-    PngSource source{bytes, 0, {}};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, onError, onWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        throw std::bad_alloc();
-    }
-    Rgba out;
-    std::vector<png_bytep> rows;
-    const bool done = readPngLogo(png, info, source, out, rows);
-    png_destroy_read_struct(&png, &info, nullptr);
-    if (!done)
-        refuse("the PNG file is damaged or cut short (" + source.error + ")");
-    return out;
+    std::string why;
+    std::optional<Rgba> pixels = pngPixels(bytes, why);
+    if (!pixels)
+        refuse("the PNG file is damaged or cut short (" + why + ")");
+    return std::move(*pixels);
 }
 
 bool startsWith(std::string_view text, std::size_t at, std::string_view prefix)
@@ -329,20 +260,7 @@ Rgba Logo::embedded() const
 
 std::vector<std::uint8_t> Logo::png() const
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(m_pixels.width);
-    image.height = png_uint_32(m_pixels.height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, m_pixels.pixels.data(), 0, nullptr))
-        throw Base::UserError("PNG error: " + std::string(image.message));
-    std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, m_pixels.pixels.data(), 0,
-                                   nullptr))
-        throw Base::UserError("PNG error: " + std::string(image.message));
-    out.resize(size);
-    return out;
+    return rgbaPng(m_pixels.width, m_pixels.height, m_pixels.pixels.data());
 }
 
 int maxLogoPercent(Symbol::Level level)

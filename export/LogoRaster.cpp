@@ -2,6 +2,8 @@
 
 #include "export/ReadModule.h"
 
+#include <new>
+
 namespace Export {
 
 namespace {
@@ -9,7 +11,33 @@ namespace {
 // Room for librsvg's reason; a longer one is cut.
 constexpr std::size_t ReasonSize = 240;
 
+// The room for a PNG's pixels, in the Rgba `context`.
+std::uint8_t *pixelRoom(void *context, int width, int height)
+{
+    auto &out = *static_cast<Rgba *>(context);
+    try {
+        out.pixels.resize(std::size_t(width) * std::size_t(height) * 4);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+    out.width = width;
+    out.height = height;
+    return out.pixels.data();
+}
+
 } // namespace
+
+std::optional<Rgba> pngPixels(std::string_view png, std::string &why)
+{
+    Rgba out;
+    char reason[ReasonSize] = "";
+    if (!readDone(readModule().pngLogoPixels(reinterpret_cast<const std::uint8_t *>(png.data()),
+                                             png.size(), &out, pixelRoom, reason, ReasonSize))) {
+        why = reason;
+        return std::nullopt;
+    }
+    return out;
+}
 
 std::optional<std::pair<double, double>> svgSize(std::string_view svg, std::string &why)
 {

@@ -17,8 +17,15 @@ struct Rgba
     std::vector<std::uint8_t> pixels;
 };
 
-// An SVG logo is measured and drawn by librsvg in the readers' module
-// (ReadModule): the calls below go through its table.
+// An SVG logo is measured and drawn by librsvg, a PNG one read by libpng, in
+// the readers' module (ReadModule): the calls below go through its table.
+
+/// A PNG file's pixels as libpng reads them (any depth, colour type or
+/// interlace, at most MaxLogoSide pixels a side); nullopt with `why` set to
+/// libpng's reason when it cannot be read.
+/// @throws Base::UserError when the readers' module cannot be loaded
+/// @throws std::bad_alloc when there is no room for the pixels
+std::optional<Rgba> pngPixels(std::string_view png, std::string &why);
 
 /// The intrinsic width and height of an SVG document in CSS pixels (from its
 /// width and height, else its view box); nullopt with `why` set when librsvg

@@ -6,22 +6,26 @@
 #include "symbol/SymbolRaster.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 namespace Export {
 
 namespace {
 
-// `data` packed by deflate, as PDF's FlateDecode takes it.
+// `data` packed by deflate in a zlib stream, as PDF's FlateDecode takes it.
 std::string deflated(const std::string &data)
 {
-    uLongf size = compressBound(uLong(data.size()));
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-                  reinterpret_cast<const Bytef *>(data.data()), uLong(data.size()), 6)
-        != Z_OK)
+    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> packer(
+        libdeflate_alloc_compressor(6), libdeflate_free_compressor);
+    if (!packer)
+        throw Base::UserError("Cannot make the picture: out of memory");
+    std::string out(libdeflate_zlib_compress_bound(packer.get(), data.size()), '\0');
+    const std::size_t size = libdeflate_zlib_compress(packer.get(), data.data(), data.size(),
+                                                      out.data(), out.size());
+    if (size == 0)
         throw Base::UserError("Cannot make the picture: out of memory");
     out.resize(size);
     return out;

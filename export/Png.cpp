@@ -175,16 +175,22 @@ Bytes imageData(const Symbol::SymbolRaster &raster, bool grey)
     return best;
 }
 
-// IHDR: the side, `depth` bits a sample of colour type `colourType`,
-// deflate, adaptive filters, no interlace.
-void putHeader(Bytes &out, const Symbol::SymbolRaster &raster, std::uint8_t depth,
+// IHDR: `width` x `height` pixels, `depth` bits a sample of colour type
+// `colourType`, deflate, adaptive filters, no interlace.
+void putHeader(Bytes &out, std::uint32_t width, std::uint32_t height, std::uint8_t depth,
                std::uint8_t colourType)
 {
     Bytes header;
-    put32(header, std::uint32_t(raster.side()));
-    put32(header, std::uint32_t(raster.side()));
+    put32(header, width);
+    put32(header, height);
     header.insert(header.end(), {depth, colourType, 0, 0, 0});
     putChunk(out, "IHDR", header);
+}
+
+void putHeader(Bytes &out, const Symbol::SymbolRaster &raster, std::uint8_t depth,
+               std::uint8_t colourType)
+{
+    putHeader(out, std::uint32_t(raster.side()), std::uint32_t(raster.side()), depth, colourType);
 }
 
 // pHYs, when a size or a dpi is asked for.
@@ -340,6 +346,31 @@ int pngScale(const Appearance &appearance, int modules, int scale)
     if (pixels > 1e6)
         return 1000000; // far past any picture the raster takes
     return int(std::lround(pixels));
+}
+
+std::vector<std::uint8_t> rgbaPng(int width, int height, const std::uint8_t *pixels)
+{
+    if (width < 1 || height < 1)
+        throw Base::UserError("PNG error: the picture is " + std::to_string(width) + " x "
+                              + std::to_string(height) + " pixels");
+    try {
+        Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        putHeader(out, std::uint32_t(width), std::uint32_t(height), 8, 6);
+        // The colours are sRGB's, as viewers take them (rendering intent
+        // perceptual).
+        putChunk(out, "sRGB", Bytes{0});
+        const std::size_t rowBytes = std::size_t(width) * 4;
+        Bytes raw((rowBytes + 1) * std::size_t(height));
+        for (std::size_t y = 0; y < std::size_t(height); ++y) {
+            std::uint8_t *row = &raw[y * (rowBytes + 1)];
+            *row = None;
+            std::copy(pixels + y * rowBytes, pixels + (y + 1) * rowBytes, row + 1);
+        }
+        putImageData(out, zlibOf(compressor(6), raw));
+        return out;
+    } catch (const std::bad_alloc &) {
+        throw Base::UserError("PNG error: out of memory");
+    }
 }
 
 std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,

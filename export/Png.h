@@ -30,4 +30,10 @@ int pngScale(const Appearance &appearance, int modules, int scale);
 std::vector<std::uint8_t> pngOf(const Symbol::SymbolRaster &raster, const Appearance &appearance,
                                 const Logo *logo = nullptr, const LogoPad &pad = {});
 
+/// `width` x `height` pixels of 8-bit RGBA (not premultiplied, sRGB, row by
+/// row from the top) as a PNG file of 8-bit RGBA: what an SVG picture embeds
+/// of a PNG logo.
+/// @throws Base::UserError "PNG error: ..."
+std::vector<std::uint8_t> rgbaPng(int width, int height, const std::uint8_t *pixels);
+
 } // namespace Export

@@ -1,11 +1,11 @@
 #pragma once
 
-// The readers of read-back (libpng, librsvg over cairo, ZXing) sit behind
-// one table of plain C functions: the module orvane-qr-read, which the maker
-// loads only when it reads a picture back, exports it, and programs that link
-// the readers in-process use the same table. Nothing of C++ crosses it (no
-// allocation changes hands, no exception passes), so the maker and the
-// module need not share a C++ runtime.
+// The readers of read-back and of logos (libpng, librsvg over cairo, ZXing)
+// sit behind one table of plain C functions: the module orvane-qr-read, which
+// the maker loads only when it reads a picture back or takes a logo, exports
+// it, and programs that link the readers in-process use the same table.
+// Nothing of C++ crosses it (no allocation changes hands, no exception
+// passes), so the maker and the module need not share a C++ runtime.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +60,14 @@ struct OrvaneQrReaders
     /// when it cannot be, librsvg's reason into `why`.
     int (*svgLogoPixels)(const std::uint8_t *svg, std::size_t size, int width, int height,
                          std::uint8_t *rgba, char *why, std::size_t whySize);
+    /// A PNG logo read by libpng as 8-bit RGBA (not premultiplied), at most
+    /// Export::MaxLogoSide pixels a side: once its header is read, `room`
+    /// (which must not throw) gives 4 * width * height bytes for the pixels,
+    /// or nullptr (then -1). When it cannot be read, libpng's reason into
+    /// `why`.
+    int (*pngLogoPixels)(const std::uint8_t *png, std::size_t size, void *context,
+                         std::uint8_t *(*room)(void *context, int width, int height), char *why,
+                         std::size_t whySize);
 };
 
 /// The module's one exported function.

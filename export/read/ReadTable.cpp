@@ -61,7 +61,7 @@ int decodeQr(const std::uint8_t *grey, int width, int height, void *context,
     }
 }
 
-// librsvg's reason into the caller's buffer, cut to fit.
+// librsvg's or libpng's reason into the caller's buffer, cut to fit.
 void explainInto(const std::string &why, char *buffer, std::size_t size)
 {
     if (size == 0)
@@ -103,6 +103,29 @@ int drawSvgLogo(const std::uint8_t *svg, std::size_t size, int width, int height
     }
 }
 
+int readPngLogo(const std::uint8_t *png, std::size_t size, void *context,
+                std::uint8_t *(*room)(void *context, int width, int height), char *why,
+                std::size_t whySize) noexcept
+{
+    try {
+        std::string reason;
+        switch (pngLogoPixels({png, size}, {context, room}, reason)) {
+        case PngLogoRead::Done:
+            return 1;
+        case PngLogoRead::Refused:
+            break;
+        case PngLogoRead::OutOfMemory:
+            return -1;
+        }
+        explainInto(reason, why, whySize);
+        return 0;
+    } catch (const std::bad_alloc &) {
+        return -1;
+    } catch (...) {
+        return 0;
+    }
+}
+
 constexpr OrvaneQrReaders Table = {
     .interfaceVersion = OrvaneQrReadInterface,
     .size = sizeof(OrvaneQrReaders),
@@ -111,6 +134,7 @@ constexpr OrvaneQrReaders Table = {
     .decodeQr = decodeQr,
     .svgLogoSize = measureSvgLogo,
     .svgLogoPixels = drawSvgLogo,
+    .pngLogoPixels = readPngLogo,
 };
 
 } // namespace

@@ -31,6 +31,26 @@ bool svgLogoSize(std::string_view svg, double &width, double &height, std::strin
 bool svgLogoPixels(std::string_view svg, int width, int height, std::uint8_t *rgba,
                    std::string &why);
 
+/// Where a PNG logo's pixels go: `take(context, width, height)` gives room
+/// for 4 * width * height bytes, or nullptr when there is none; it must not
+/// throw.
+struct PngLogoRoom
+{
+    void *context;
+    std::uint8_t *(*take)(void *context, int width, int height);
+
+    std::uint8_t *operator()(int width, int height) const { return take(context, width, height); }
+};
+
+enum class PngLogoRead { Done, Refused, OutOfMemory };
+
+/// A PNG logo read by libpng as 8-bit RGBA (not premultiplied), whatever
+/// its depth, colour type or interlace, into the room `room` gives once the
+/// header is read; at most MaxLogoSide pixels a side and MaxLogoBytes a
+/// chunk. Refused with libpng's reason in `why` when it cannot be read.
+PngLogoRead pngLogoPixels(std::span<const std::uint8_t> png, const PngLogoRoom &room,
+                          std::string &why);
+
 /// What ZXing reads in a symbol.
 struct QrRead
 {

@@ -103,6 +103,10 @@ TEST(LoadingTest, APictureWithoutReadingBackMapsFewLibrariesAndNoReader)
         const Loads loads = loadsOfRun(dir, std::string("-o ") + name + " 'Hello, loader'");
         EXPECT_LE(loads.objects.size(), 10u) << ::testing::PrintToString(loads.objects);
         EXPECT_FALSE(anyNamed(loads.objects, Heavy)) << ::testing::PrintToString(loads.objects);
+        // PNG pictures are packed with libdeflate; libpng reads only logos
+        // and read-back, in the module.
+        EXPECT_FALSE(anyNamed(loads.objects, {"libpng", "libz.so"}))
+            << ::testing::PrintToString(loads.objects);
         EXPECT_TRUE(loads.opened.empty());
         EXPECT_TRUE(fs::is_regular_file(dir.file(name)));
     }

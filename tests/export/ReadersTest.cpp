@@ -5,6 +5,7 @@
 #include "export/Png.h"
 #include "export/PngReader.h"
 #include "export/ProgramReader.h"
+#include "export/ReadModule.h"
 #include "export/Svg.h"
 #include "export/SvgReader.h"
 #include "export/Text.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -195,6 +197,71 @@ TEST(ReadersTest, AStoppedProgramTakesWhatItStartedWithIt)
             break;
     }
     EXPECT_TRUE(state.empty() || state == "Z") << "the program's child is still " << state;
+}
+
+namespace {
+
+// The room a PNG logo is read into, and the sizes it was asked for.
+struct LogoRoom
+{
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::pair<int, int>> asked;
+    bool none = false; ///< no room to give
+
+    static std::uint8_t *take(void *context, int width, int height)
+    {
+        auto &room = *static_cast<LogoRoom *>(context);
+        room.asked.emplace_back(width, height);
+        if (room.none)
+            return nullptr;
+        room.pixels.assign(std::size_t(width) * std::size_t(height) * 4, 0);
+        return room.pixels.data();
+    }
+};
+
+int readLogo(const std::vector<std::uint8_t> &png, LogoRoom &room, std::string &why)
+{
+    char reason[240] = "unchanged";
+    const int read = orvane_qr_read_table()->pngLogoPixels(png.data(), png.size(), &room,
+                                                           LogoRoom::take, reason, sizeof reason);
+    why = reason;
+    return read;
+}
+
+} // namespace
+
+TEST(ReadersTest, APngLogoIsReadIntoTheCallersRoomOnlyOnceItsHeaderIsRead)
+{
+    std::vector<std::uint8_t> pixels(5 * 3 * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = std::uint8_t(i * 7 + 1);
+    const std::vector<std::uint8_t> png = rgbaPng(5, 3, pixels.data());
+    std::string why;
+
+    LogoRoom room;
+    EXPECT_EQ(readLogo(png, room, why), 1);
+    EXPECT_EQ(room.asked, (std::vector<std::pair<int, int>>{{5, 3}}));
+    EXPECT_EQ(room.pixels, pixels);
+
+    // Cut inside the header: refused with libpng's reason, no room asked for.
+    LogoRoom cut;
+    EXPECT_EQ(readLogo({png.begin(), png.begin() + 20}, cut, why), 0);
+    EXPECT_EQ(why, "the file is cut short");
+    EXPECT_TRUE(cut.asked.empty());
+
+    // Its pixels damaged: the room was given, the file still refused.
+    std::vector<std::uint8_t> damaged = png;
+    damaged[damaged.size() - 20] ^= 0xFF; // in the IDAT chunk, its CRC no longer right
+    LogoRoom hurt;
+    EXPECT_EQ(readLogo(damaged, hurt, why), 0);
+    EXPECT_NE(why, "unchanged");
+    EXPECT_FALSE(why.empty());
+
+    // No room: out of memory, not a reason.
+    LogoRoom none;
+    none.none = true;
+    EXPECT_EQ(readLogo(png, none, why), -1);
+    EXPECT_EQ(none.asked.size(), 1u);
 }
 
 TEST(ReadersTest, PgmHeadersAreReadAsNetpbmReadsThem)

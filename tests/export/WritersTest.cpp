@@ -5,6 +5,7 @@
 //     X X .
 // whose dark runs are (column, row, length) (0,0,1) (2,0,1) (1,1,1) (0,2,2).
 
+#include "base/UserError.h"
 #include "export/Eps.h"
 #include "export/Pdf.h"
 #include "export/Png.h"
@@ -295,6 +296,34 @@ TEST(WritersTest, EpsDrawsTheRunsFromTheBottomInModuleUnits)
     EXPECT_NE(red.find("28.346457 dup scale\nnewpath\n0 2 1 R 2 2 1 R 1 1 1 R 0 0 2 R\n"
                        "1 0 0 setrgbcolor\nfill\n"),
               std::string::npos);
+}
+
+TEST(WritersTest, RgbaPngIsThePixelsUnfilteredInSrgb)
+{
+    // 3 x 2 pixels, each byte its own, transparency and all.
+    std::vector<std::uint8_t> pixels(3 * 2 * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = std::uint8_t(i * 11);
+    const std::vector<Chunk> chunks = chunksOf(text(rgbaPng(3, 2, pixels.data())));
+    ASSERT_EQ(chunks.size(), 4u);
+    EXPECT_EQ(chunks[0].type, "IHDR");
+    EXPECT_EQ(chunks[0].data, bytes({0, 0, 0, 3, 0, 0, 0, 2, 8, 6, 0, 0, 0}));
+    EXPECT_EQ(chunks[1].type, "sRGB");
+    EXPECT_EQ(chunks[1].data, bytes({0}));
+    EXPECT_EQ(chunks[2].type, "IDAT");
+    std::string rows;
+    for (std::size_t y = 0; y < 2; ++y) {
+        rows += '\0';
+        rows.append(reinterpret_cast<const char *>(&pixels[y * 12]), 12);
+    }
+    EXPECT_EQ(inflated(chunks[2].data), rows);
+    EXPECT_EQ(chunks[3].type, "IEND");
+    try {
+        rgbaPng(0, 2, pixels.data());
+        ADD_FAILURE() << "a picture of no pixels was written";
+    } catch (const Base::UserError &error) {
+        EXPECT_STREQ(error.what(), "PNG error: the picture is 0 x 2 pixels");
+    }
 }
 
 TEST(WritersTest, PdfIsOnePageOfTheRunsWithAnExactCrossReference)
