@@ -64,6 +64,22 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+std::size_t pastBlanks(std::string_view svg, std::size_t at)
+{
+    while (at < svg.size() && isBlank(svg[at]))
+        ++at;
+    return at;
+}
+
+// Where a value after `at` begins: past blanks and an opening quote.
+std::size_t valueAt(std::string_view svg, std::size_t at)
+{
+    at = pastBlanks(svg, at);
+    if (at < svg.size() && (svg[at] == '"' || svg[at] == '\''))
+        ++at;
+    return at;
+}
+
 // A reference to something outside the document: anything but a fragment
 // of it or a data: URI.
 bool outside(std::string_view svg, std::size_t at)
@@ -80,25 +96,11 @@ std::string externalReference(std::string_view svg)
     for (std::size_t at = 0; at < svg.size(); ++at) {
         const auto excerpt = [&svg, at] { return std::string(svg.substr(at, 40)); };
         if (startsWith(svg, at, "href")) {
-            std::size_t v = at + 4;
-            while (v < svg.size() && isBlank(svg[v]))
-                ++v;
-            if (v < svg.size() && svg[v] == '=') {
-                ++v;
-                while (v < svg.size() && isBlank(svg[v]))
-                    ++v;
-                if (v < svg.size() && (svg[v] == '"' || svg[v] == '\''))
-                    ++v;
-                if (outside(svg, v))
-                    return excerpt();
-            }
+            const std::size_t equals = pastBlanks(svg, at + 4);
+            if (equals < svg.size() && svg[equals] == '=' && outside(svg, valueAt(svg, equals + 1)))
+                return excerpt();
         } else if (startsWith(svg, at, "url(")) {
-            std::size_t v = at + 4;
-            while (v < svg.size() && isBlank(svg[v]))
-                ++v;
-            if (v < svg.size() && (svg[v] == '"' || svg[v] == '\''))
-                ++v;
-            if (outside(svg, v))
+            if (outside(svg, valueAt(svg, at + 4)))
                 return excerpt();
         } else if (startsWith(svg, at, "@import") || startsWith(svg, at, "<!entity")
                    || startsWith(svg, at, "xinclude") || startsWith(svg, at, "data:image/svg")) {
@@ -121,7 +123,8 @@ std::string referencesWrittenOut(std::string_view svg)
             const bool hex = svg[at + 2] == 'x' || svg[at + 2] == 'X';
             std::size_t end = at + (hex ? 3 : 2);
             unsigned value = 0;
-            while (end < svg.size() && end - at < 12 && std::isxdigit(static_cast<unsigned char>(svg[end]))
+            while (end < svg.size() && end - at < 12
+                   && std::isxdigit(static_cast<unsigned char>(svg[end]))
                    && (hex || std::isdigit(static_cast<unsigned char>(svg[end])))) {
                 const char c = svg[end++];
                 value = value * (hex ? 16u : 10u)
@@ -209,7 +212,8 @@ Logo Logo::fromFile(const std::string &path)
 
 Rgba Logo::at(int width, int height) const
 {
-    Rgba out{width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4)};
+    Rgba out{width, height,
+             std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4)};
     if (isSvg()) {
         std::optional<Rgba> drawn = renderSvg(m_svg, width, height);
         if (!drawn)
@@ -236,8 +240,9 @@ Rgba Logo::at(int width, int height) const
                     sum[3] += p[3];
                 }
             }
-            std::uint8_t *q =
-                &out.pixels[(std::size_t(top + y) * std::size_t(width) + std::size_t(left + x)) * 4];
+            const std::size_t pixel =
+                std::size_t(top + y) * std::size_t(width) + std::size_t(left + x);
+            std::uint8_t *q = &out.pixels[pixel * 4];
             const double count = double((y1 - y0) * (x1 - x0));
             for (int c = 0; c < 3; ++c)
                 q[c] = sum[3] > 0 ? std::uint8_t(std::lround(sum[c] / sum[3])) : 0;

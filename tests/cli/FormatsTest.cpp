@@ -23,15 +23,6 @@ using TestSupport::TempDir;
 
 namespace {
 
-Symbol::RgbImage rgbOf(const TestSupport::GreyPng &grey)
-{
-    Symbol::RgbImage image{grey.width, grey.height, {}};
-    image.pixels.resize(grey.pixels.size() * 3);
-    for (std::size_t i = 0; i < grey.pixels.size(); ++i)
-        image.pixels[3 * i] = image.pixels[3 * i + 1] = image.pixels[3 * i + 2] = grey.pixels[i];
-    return image;
-}
-
 // The data ZXing reads in the picture as its format's own program renders it.
 std::optional<std::string> zxingRead(const std::string &file)
 {

@@ -86,15 +86,6 @@ void writeLogos(const TempDir &dir)
     writeText(dir.file("mark.svg"), SvgLogo);
 }
 
-Symbol::RgbImage rgbOf(const TestSupport::GreyPng &grey)
-{
-    Symbol::RgbImage image{grey.width, grey.height, {}};
-    image.pixels.resize(grey.pixels.size() * 3);
-    for (std::size_t i = 0; i < grey.pixels.size(); ++i)
-        image.pixels[3 * i] = image.pixels[3 * i + 1] = image.pixels[3 * i + 2] = grey.pixels[i];
-    return image;
-}
-
 // The pixel at (x, y) of a PNG file, as 8-bit RGB.
 std::array<int, 3> pixelAt(const std::string &file, int x, int y)
 {

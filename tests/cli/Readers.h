@@ -4,6 +4,7 @@
 // rsvg-convert, pdftoppm, gs and pngcheck run as programs, libpng's own
 // simplified reader.
 
+#include "symbol/RgbImage.h"
 #include "tests/cli/Maker.h"
 
 #include <cstdio>
@@ -90,6 +91,16 @@ inline GreyPng readGreyPng(const std::string &file)
     grey.width = int(image.width);
     grey.height = int(image.height);
     return grey;
+}
+
+// The grey picture as RGB, as the QR reader takes it.
+inline Symbol::RgbImage rgbOf(const GreyPng &grey)
+{
+    Symbol::RgbImage image{grey.width, grey.height, {}};
+    image.pixels.resize(grey.pixels.size() * 3);
+    for (std::size_t i = 0; i < grey.pixels.size(); ++i)
+        image.pixels[3 * i] = image.pixels[3 * i + 1] = image.pixels[3 * i + 2] = grey.pixels[i];
+    return image;
 }
 
 } // namespace TestSupport
