@@ -461,6 +461,7 @@ TEST(SymbolChoicesTest, SplitMakesAStructuredAppendSequenceReadersReassemble)
     EXPECT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_EQ(piped.out, "==> o1 <==\n\x89PNG\n==> o2 <==\n\x89PNG");
 
+#if !defined(__SANITIZE_ADDRESS__) // its shadow memory needs more address space than the limit
     // Without --verify each picture goes straight into its file: sixteen
     // BMPs of 41 MB each (version 40, scale 20) need no 650 MB of memory.
     TempDir large;
@@ -469,6 +470,7 @@ TEST(SymbolChoicesTest, SplitMakesAStructuredAppendSequenceReadersReassemble)
                "head -c 46400 /dev/zero | tr '\\0' x > t; ulimit -v 300000; "
                "\"$MAKER\" --input t --split 16 --level L --scale 20 -o '{n}.bmp'");
     EXPECT_EQ(streamed.exitCode, 0) << streamed.err;
+#endif
 }
 
 // The cut: pieces of about as many bytes, each starting on a character.
