@@ -1,15 +1,14 @@
 #include "export/Pdf.h"
 
 #include "base/UserError.h"
+#include "export/Deflate.h"
 #include "export/PictureSink.h"
 #include "export/ProgramReader.h"
 #include "symbol/SymbolRaster.h"
 
 #include <cstdio>
-#include <memory>
+#include <new>
 #include <string>
-
-#include <libdeflate.h>
 
 namespace Export {
 
@@ -18,17 +17,12 @@ namespace {
 // `data` packed by deflate in a zlib stream, as PDF's FlateDecode takes it.
 std::string deflated(const std::string &data)
 {
-    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> packer(
-        libdeflate_alloc_compressor(6), libdeflate_free_compressor);
-    if (!packer)
+    try {
+        const std::vector<std::uint8_t> packed = zlibPacked(6, data.data(), data.size());
+        return {packed.begin(), packed.end()};
+    } catch (const std::bad_alloc &) {
         throw Base::UserError("Cannot make the picture: out of memory");
-    std::string out(libdeflate_zlib_compress_bound(packer.get(), data.size()), '\0');
-    const std::size_t size = libdeflate_zlib_compress(packer.get(), data.data(), data.size(),
-                                                      out.data(), out.size());
-    if (size == 0)
-        throw Base::UserError("Cannot make the picture: out of memory");
-    out.resize(size);
-    return out;
+    }
 }
 
 // The page's drawing in module units, rows counted from the top as in the

@@ -1,6 +1,7 @@
 #include "export/Png.h"
 
 #include "base/UserError.h"
+#include "export/Deflate.h"
 #include "export/PictureSink.h"
 #include "export/PngReader.h"
 #include "symbol/RasterRows.h"
@@ -9,9 +10,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <memory>
 #include <new>
 #include <string>
 
@@ -94,40 +93,6 @@ Bytes filteredRows(const Symbol::SymbolRaster &raster, bool grey, Rows rows, boo
     return raw;
 }
 
-struct CompressorFree
-{
-    void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
-};
-
-using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
-
-// A compressor at a level, kept for the thread's later pictures: its tables
-// are hundreds of kilobytes, whose allocation took longer than packing a
-// small picture (a batch ran at half speed).
-libdeflate_compressor *compressor(int level)
-{
-    thread_local std::array<Compressor, 13> kept;
-    Compressor &made = kept.at(std::size_t(level));
-    if (!made) {
-        made.reset(libdeflate_alloc_compressor(level));
-        if (!made)
-            throw std::bad_alloc();
-    }
-    return made.get();
-}
-
-// The rows as a zlib stream.
-Bytes zlibOf(libdeflate_compressor *compressor, const Bytes &raw)
-{
-    Bytes packed(libdeflate_zlib_compress_bound(compressor, raw.size()));
-    const std::size_t size =
-        libdeflate_zlib_compress(compressor, raw.data(), raw.size(), packed.data(), packed.size());
-    if (size == 0)
-        throw std::bad_alloc(); // only when the bound was wrong: no room
-    packed.resize(size);
-    return packed;
-}
-
 // The smallest image data the writer finds in the time a picture may take.
 // Measured on symbols of versions 1 to 40 at 1 to 8 pixels a module, of
 // random and of repetitive texts (a module row's pixel rows repeat, so a
@@ -156,19 +121,19 @@ Bytes imageData(const Symbol::SymbolRaster &raster, bool grey)
     const std::size_t rawSize =
         std::size_t(raster.side()) * (std::size_t(raster.side() + 7) / 8 + 1);
     if (raster.scale() >= 3) {
-        libdeflate_compressor *packer = compressor(4);
+        constexpr int level = 4;
         const bool up =
             rawSize > 65536
-            && zlibOf(packer, filteredRows(raster, grey, Rows::Up, true)).size()
-                   < zlibOf(packer, filteredRows(raster, grey, Rows::None, true)).size();
-        return zlibOf(packer, filteredRows(raster, grey, up ? Rows::Up : Rows::None));
+            && zlibPacked(level, filteredRows(raster, grey, Rows::Up, true)).size()
+                   < zlibPacked(level, filteredRows(raster, grey, Rows::None, true)).size();
+        return zlibPacked(level, filteredRows(raster, grey, up ? Rows::Up : Rows::None));
     }
-    libdeflate_compressor *packer = compressor(raster.scale() == 1 && rawSize <= 8192 ? 12 : 9);
+    const int level = raster.scale() == 1 && rawSize <= 8192 ? 12 : 9;
     if (raster.scale() == 2 && rawSize > 8192)
-        return zlibOf(packer, filteredRows(raster, grey, Rows::UpRepeats));
-    Bytes best = zlibOf(packer, filteredRows(raster, grey, Rows::None));
+        return zlibPacked(level, filteredRows(raster, grey, Rows::UpRepeats));
+    Bytes best = zlibPacked(level, filteredRows(raster, grey, Rows::None));
     if (raster.scale() == 2) {
-        Bytes up = zlibOf(packer, filteredRows(raster, grey, Rows::UpRepeats));
+        Bytes up = zlibPacked(level, filteredRows(raster, grey, Rows::UpRepeats));
         if (up.size() < best.size())
             best = std::move(up);
     }
@@ -276,7 +241,7 @@ Bytes writeLogoPng(const Symbol::SymbolRaster &raster, const Appearance &appeara
                 q[3] = c.a;
         }
     }
-    putImageData(out, zlibOf(compressor(6), raw));
+    putImageData(out, zlibPacked(6, raw));
     return out;
 }
 
@@ -366,7 +331,7 @@ std::vector<std::uint8_t> rgbaPng(int width, int height, const std::uint8_t *pix
             *row = None;
             std::copy(pixels + y * rowBytes, pixels + (y + 1) * rowBytes, row + 1);
         }
-        putImageData(out, zlibOf(compressor(6), raw));
+        putImageData(out, zlibPacked(6, raw));
         return out;
     } catch (const std::bad_alloc &) {
         throw Base::UserError("PNG error: out of memory");
