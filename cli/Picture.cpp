@@ -98,8 +98,7 @@ void verifyLogoPicture(const Options &options, const Symbol::SymbolRaster &raste
     try {
         verifyPicture(wider, widerRaster, pictureBytes(wider, widerRaster), text);
     } catch (const Base::UserError &) {
-        throw Base::UserError("verification failed: it reads back only just (not with the pad "
-                              "a module wider)");
+        throw VerificationFailure("it reads back only just (not with the pad a module wider)");
     }
 }
 
@@ -111,10 +110,8 @@ void verifyWithLogo(const Options &options, const Symbol::SymbolRaster &raster,
     try {
         verifyLogoPicture(options, raster, bytes, text);
         return;
-    } catch (const Base::UserError &failure) {
-        // A reader that could not run says so as it is.
-        if (std::string_view(failure.what()).rfind("verification failed: ", 0) != 0)
-            throw;
+    } catch (const VerificationFailure &failure) {
+        // (A reader that could not run says so as it is.)
         Options smaller = options;
         int lastSide = padOf(options, raster).side;
         std::string advice = "no smaller logo reads back either";
@@ -200,9 +197,17 @@ char levelName(Symbol::Level level)
     return "LMQH"[int(level)];
 }
 
+namespace {
+
+// With --strict-version, refuses a raster of another version than the one
+// asked for, or of a text no symbol holds, naming what that one holds at the
+// level and the version the text needs. A raster refused for another reason
+// (a picture too large) is left to say that reason.
 void checkVersion(const Options &options, const Symbol::SymbolRaster &raster)
 {
     const bool fitsNone = raster.status() == Symbol::SymbolStatus::TextTooLong;
+    if (!fitsNone && raster.status() != Symbol::SymbolStatus::Ok)
+        return;
     if (!options.strictVersion || (!fitsNone && raster.version() == options.symVersion))
         return;
     const std::string level(1, levelName(options.level));
@@ -216,6 +221,8 @@ void checkVersion(const Options &options, const Symbol::SymbolRaster &raster)
                                             + versionName(options, raster.version()))
                           + " (--strict-version)");
 }
+
+} // namespace
 
 bool fitsOneSymbol(const Options &options, std::string_view data,
                    const Symbol::StructuredAppend &part)
@@ -280,12 +287,10 @@ void makePicture(const Options &options, const std::string &text,
     if (options.eci && !isUtf8(text))
         throw Base::UserError("--eci marks the text as UTF-8, and this input is not UTF-8.");
     const Symbol::SymbolRaster raster = rasterFor(options, text);
-    if (raster.status() == Symbol::SymbolStatus::TextTooLong)
-        checkVersion(options, raster); // names the version asked for
+    checkVersion(options, raster);
     checkMicroFits(options, raster);
     if (raster.status() != Symbol::SymbolStatus::Ok)
         throw Base::UserError(Symbol::statusMessage(raster.status()));
-    checkVersion(options, raster);
 
     Destination destination(output);
     if (options.verify || options.logo) {

@@ -42,12 +42,6 @@ void makePicture(const Options &options, const std::string &text,
 /// The level's letter: 'L', 'M', 'Q' or 'H'.
 char levelName(Symbol::Level level);
 
-/// With --strict-version, refuses a raster of another version than the one
-/// asked for, or of a text no symbol holds, naming what that one holds at the
-/// level and the version the text needs.
-/// @throws Base::UserError
-void checkVersion(const Options &options, const Symbol::SymbolRaster &raster);
-
 /// Whether `data` fits one symbol with the options' level and version (with
 /// --strict-version, the version asked for), as `part` of a sequence.
 bool fitsOneSymbol(const Options &options, std::string_view data,

@@ -18,7 +18,7 @@ constexpr int PixelsPerModule = 4;
 
 [[noreturn]] void fail(const std::string &why)
 {
-    throw Base::UserError("verification failed: " + why);
+    throw VerificationFailure(why);
 }
 
 std::string shown(std::string_view text)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "base/UserError.h"
 #include "cli/Options.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,18 @@ namespace Cli {
 /// Grey levels the dark and light modules must lie apart for --verify to pass
 /// (40 % of the scale): a margin far above what readers need.
 inline constexpr double MinContrast = 102;
+
+/// A picture that was read back and does not read as it must: what() is
+/// "verification failed: " and why. A reader that could not run at all
+/// throws a plain Base::UserError instead.
+class VerificationFailure : public Base::UserError
+{
+public:
+    explicit VerificationFailure(const std::string &why)
+        : Base::UserError("verification failed: " + why)
+    {
+    }
+};
 
 /// Whether `data` is well-formed UTF-8 (no long forms, surrogates or points
 /// past U+10FFFF; NUL allowed).
@@ -36,8 +50,8 @@ bool isUtf8(std::string_view data);
 /// - a symbol of a structured append sequence reads as its place in it,
 ///   with the sequence's parity;
 /// - dark and light modules lie at least MinContrast apart.
-/// @throws Base::UserError "verification failed: ..." saying what failed,
-///         or the reader's own failure
+/// @throws VerificationFailure saying what failed, or Base::UserError with
+///         the reader's own failure
 void verifyPicture(const Options &options, const Symbol::SymbolRaster &raster,
                    const std::vector<std::uint8_t> &picture, std::string_view data,
                    bool partOfData = false);

@@ -12,11 +12,19 @@
 
 namespace Cli {
 
+namespace {
+
+// Whether the byte at `at` continues the UTF-8 character before it.
+bool continuesAt(std::string_view text, std::size_t at)
+{
+    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
+} // namespace
+
 std::vector<std::string> cutText(std::string_view text, int count)
 {
-    const auto continues = [&text](std::size_t at) {
-        return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-    };
+    const auto continues = [&text](std::size_t at) { return continuesAt(text, at); };
     std::vector<std::string> pieces;
     std::size_t from = 0;
     for (int k = 1; k <= count; ++k) {
@@ -47,9 +55,7 @@ std::vector<std::size_t> characterEnds(std::string_view text)
     std::vector<std::size_t> ends;
     int run = 0; // continuation bytes since the last character's start
     for (std::size_t at = 1; at <= text.size(); ++at) {
-        const bool continues =
-            at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-        if (!continues || ++run > 3) {
+        if (!continuesAt(text, at) || ++run > 3) {
             ends.push_back(at);
             run = 0;
         }
@@ -205,7 +211,7 @@ void makeSequence(const Options &options, const std::string &text)
         joined += pieces[i];
     }
     if (joined != text)
-        throw Base::UserError("verification failed: the symbols do not read as the text");
+        throw VerificationFailure("the symbols do not read as the text");
     writePictures(files, [&pictures](std::size_t i, Export::PictureSink &sink) {
         sink.writeAll(pictures[i]);
         pictures[i] = {};

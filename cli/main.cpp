@@ -46,19 +46,20 @@ std::string readText(const std::optional<std::string> &file, std::size_t most)
         if (!opened)
             throw Base::FileError("Cannot open file " + *file, *file, errno);
     }
-    const std::optional<std::string> text =
-        Files::readUpTo(file ? opened.get() : STDIN_FILENO, most + 1);
+    std::optional<std::string> text = Files::readUpTo(file ? opened.get() : STDIN_FILENO, most + 1);
     if (!text)
         throw file ? Base::FileError("Cannot read file " + *file, *file, errno)
                    : Base::FileError("Cannot read standard input", "-", errno);
     if (text->size() > most && (file || most > Symbol::MaxTextBytes))
         throw Base::UserError(std::string(file ? "The file " + *file : "Standard input")
                               + " holds more than " + std::to_string(most) + " bytes, more than "
-                              + (most > Symbol::MaxTextBytes ? "16 QR Code symbols hold."
-                                                             : "any QR Code symbol holds."));
+                              + (most > Symbol::MaxTextBytes
+                                     ? std::to_string(Symbol::MaxSequenceSymbols)
+                                           + " QR Code symbols hold."
+                                     : std::string("any QR Code symbol holds.")));
     if (text->size() > most)
         throw Base::UserError(Symbol::statusMessage(Symbol::SymbolStatus::TextTooLong));
-    return *text;
+    return std::move(*text);
 }
 
 // Whether the picture would go to a terminal, by standard output or by a name
