@@ -60,7 +60,7 @@ std::string socketAt(const fs::path &path)
 
 } // namespace
 
-TEST(SafeFileSpecialTest, WhatIsNotARegularFileIsWrittenAsItIsOrRefusedWithItsReason)
+TEST(SafeFileKindsTest, WhatIsNotARegularFileIsWrittenAsItIsOrRefusedWithItsReason)
 {
     const bool root = geteuid() == 0;
     struct Case
@@ -165,7 +165,7 @@ TEST(SafeFileSpecialTest, WhatIsNotARegularFileIsWrittenAsItIsOrRefusedWithItsRe
     }
 }
 
-TEST(SafeFileSpecialTest, AReplacedFileKeepsItsAccessListAndTheUsersAttributes)
+TEST(SafeFileKindsTest, AReplacedFileKeepsItsAccessListAndTheUsersAttributes)
 {
     if (std::system("command -v setfacl > /dev/null && command -v getfacl > /dev/null") != 0)
         GTEST_SKIP() << "needs setfacl and getfacl (Debian package acl)";
