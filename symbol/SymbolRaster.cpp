@@ -40,13 +40,13 @@ Code encode(std::string_view data, const Encoding &encoding)
         const unsigned char header[3] = {static_cast<unsigned char>(part.count),
                                          static_cast<unsigned char>(part.index + 1),
                                          part.parity};
-        std::unique_ptr<QRinput, decltype(&QRinput_free)> input(
-            QRinput_new2(encoding.version, levelOf(encoding.level)), &QRinput_free);
         if (encoding.micro || size == 0 || part.count > MaxSequenceSymbols || part.index < 0
             || part.index >= part.count) {
             errno = EINVAL;
             return Code(nullptr, &QRcode_free);
         }
+        std::unique_ptr<QRinput, decltype(&QRinput_free)> input(
+            QRinput_new2(encoding.version, levelOf(encoding.level)), &QRinput_free);
         if (!input || QRinput_append(input.get(), QR_MODE_STRUCTURE, 3, header) != 0
             || (encoding.eci && QRinput_appendECIheader(input.get(), 26) != 0)
             || QRinput_append(input.get(), QR_MODE_8, size, bytes) != 0)
