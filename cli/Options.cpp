@@ -56,8 +56,7 @@ void checkAppearance(const Parsing &parsing)
     }
     // On the terminal's own background the picture reads or not by colours
     // that no reading back can know: a dark terminal shows black on black.
-    if (parsing.options.verify && look.background.a == 0
-        && format.name == "ansi")
+    if (parsing.options.verify && look.background.a == 0 && format.name == "ansi")
         throw UsageError("--verify cannot judge ansi on the terminal's own background (a wholly "
                          "transparent --bg): give an opaque --bg");
 }
@@ -80,7 +79,6 @@ void checkLogo(const Parsing &parsing)
         throw UsageError(std::string("--logo does nothing for ")
                              .append(options.format->name)
                              .append(": png, svg, pdf and eps show a logo"));
-    static const char *const names[] = {"L", "M", "Q", "H"};
     static const int restored[] = {7, 15, 25, 30};
     const auto level = static_cast<std::size_t>(options.level);
     const int most = Export::maxLogoPercent(options.level);
@@ -90,14 +88,15 @@ void checkLogo(const Parsing &parsing)
     if (options.logoSize > most)
         throw UsageError("--logo-size " + std::to_string(options.logoSize) + " hides about "
                          + std::to_string(options.logoSize * options.logoSize / 100)
-                         + " % of the symbol, and level " + names[level] + " restores about "
+                         + " % of the symbol, and level " + levelName(options.level)
+                         + " restores about "
                          + std::to_string(restored[level]) + " %: give at most --logo-size "
                          + std::to_string(most)
                          + (options.level == Symbol::Level::H ? "" : ", or a higher --level"));
 }
 
-// The rules between the options that choose the symbol.
-// Micro QR's levels: L (error detection only in M1), M from M2, Q in M4.
+// Micro QR's versions and levels: L (error detection only in M1), M from
+// M2, Q in M4; no H and no ECI.
 void checkMicro(Parsing &parsing)
 {
     Options &options = parsing.options;
@@ -183,6 +182,11 @@ void applyRules(Parsing &parsing)
 }
 
 } // namespace
+
+char levelName(Symbol::Level level)
+{
+    return "LMQH"[int(level)];
+}
 
 void loadLogo(Options &options)
 {

@@ -61,6 +61,9 @@ public:
 /// @throws UsageError
 Options parseArguments(const std::vector<std::string> &arguments);
 
+/// The level's letter: 'L', 'M', 'Q' or 'H'.
+char levelName(Symbol::Level level);
+
 /// Reads --logo's file into `options.logo`.
 /// @throws Base::UserError "cannot use the logo FILE: ..."
 void loadLogo(Options &options);

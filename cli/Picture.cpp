@@ -192,11 +192,6 @@ void checkMicroFits(const Options &options, const Symbol::SymbolRaster &raster)
 
 } // namespace
 
-char levelName(Symbol::Level level)
-{
-    return "LMQH"[int(level)];
-}
-
 namespace {
 
 // With --strict-version, refuses a raster of another version than the one

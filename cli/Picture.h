@@ -39,9 +39,6 @@ std::vector<std::uint8_t> pictureBytes(const Options &options, const Symbol::Sym
 void makePicture(const Options &options, const std::string &text,
                  const std::optional<std::string> &output);
 
-/// The level's letter: 'L', 'M', 'Q' or 'H'.
-char levelName(Symbol::Level level);
-
 /// Whether `data` fits one symbol with the options' level and version (with
 /// --strict-version, the version asked for), as `part` of a sequence.
 bool fitsOneSymbol(const Options &options, std::string_view data,
