@@ -1,9 +1,9 @@
 #include "export/read/Readers.h"
 
 #include "export/Logo.h"
+#include "export/read/PngBytes.h"
 
 #include <csetjmp>
-#include <cstring>
 #include <vector>
 
 #include <png.h>
@@ -14,20 +14,10 @@ namespace {
 
 struct PngSource
 {
-    std::span<const std::uint8_t> bytes;
-    std::size_t at = 0;
+    PngBytes file;
     std::string error;
     bool outOfMemory = false; ///< the caller had no room for the pixels
 };
-
-void readData(png_structp png, png_bytep data, png_size_t size)
-{
-    auto *source = static_cast<PngSource *>(png_get_io_ptr(png));
-    if (size > source->bytes.size() - source->at)
-        png_error(png, "the file is cut short");
-    std::memcpy(data, source->bytes.data() + source->at, size);
-    source->at += size;
-}
 
 void onError(png_structp png, png_const_charp message)
 {
@@ -44,7 +34,7 @@ bool readPngLogo(png_structp png, png_infop info, PngSource &source, const PngLo
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_read_fn(png, &source, readData);
+    png_set_read_fn(png, &source.file, readPngBytes);
     png_set_user_limits(png, MaxLogoSide, MaxLogoSide);
     png_set_chunk_malloc_max(png, MaxLogoBytes);
     png_read_info(png, info);
@@ -79,7 +69,7 @@ bool readPngLogo(png_structp png, png_infop info, PngSource &source, const PngLo
 PngLogoRead pngLogoPixels(std::span<const std::uint8_t> png, const PngLogoRoom &room,
                           std::string &why)
 {
-    PngSource source{png, 0, {}, false};
+    PngSource source{{png}, {}, false};
     png_structp reader =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, onError, onWarning);
     png_infop info = reader ? png_create_info_struct(reader) : nullptr;

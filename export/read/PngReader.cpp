@@ -1,11 +1,11 @@
 #include "export/read/Readers.h"
 
 #include "export/GreyImage.h"
+#include "export/read/PngBytes.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include <png.h>
@@ -14,27 +14,12 @@ namespace Export {
 
 namespace {
 
-struct Source
-{
-    std::span<const std::uint8_t> bytes;
-    std::size_t at = 0;
-};
-
 // The picture read: `side` x `side` grey pixels.
 struct Target
 {
     int side;
     std::uint8_t *grey;
 };
-
-void readData(png_structp png, png_bytep data, png_size_t size)
-{
-    auto *source = static_cast<Source *>(png_get_io_ptr(png));
-    if (size > source->bytes.size() - source->at)
-        png_error(png, "file too short");
-    std::memcpy(data, source->bytes.data() + source->at, size);
-    source->at += size;
-}
 
 void onError(png_structp png, png_const_charp)
 {
@@ -45,12 +30,12 @@ void onWarning(png_structp, png_const_charp) {}
 
 // Every call into libpng returns here through its jump, to a frame that
 // holds only references and plain values.
-bool read(png_structp png, png_infop info, Source &source, const Target &out,
+bool read(png_structp png, png_infop info, PngBytes &source, const Target &out,
           std::vector<png_byte> &row, png_uint_32 &width, png_uint_32 &height)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_read_fn(png, &source, readData);
+    png_set_read_fn(png, &source, readPngBytes);
     png_read_info(png, info);
     if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
         return false;
@@ -91,7 +76,7 @@ bool pngAsGrey(std::span<const std::uint8_t> bytes, int side, std::uint8_t *grey
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    Source source{bytes};
+    PngBytes source{bytes};
     std::vector<png_byte> row;
     png_uint_32 fileWidth = 0, fileHeight = 0;
     const bool done = read(png, info, source, {side, grey}, row, fileWidth, fileHeight);
